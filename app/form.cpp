@@ -1,0 +1,17 @@
+#include "app/form.h"
+
+namespace app {
+
+toolkit::TextBox* Form::textBox(const QString& name, int index) const {
+    return m_window ? m_window->textBox(name, index) : nullptr;
+}
+
+toolkit::CommandButton* Form::button(const QString& name, int index) const {
+    return m_window ? m_window->button(name, index) : nullptr;
+}
+
+QWidget* Form::control(const QString& name, int index) const {
+    return m_window ? m_window->control(name, index) : nullptr;
+}
+
+}  // namespace app

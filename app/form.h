@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include "toolkit/layout.h"
+#include "toolkit/livewindow.h"
+
+namespace canvas {
+class Canvas;
+}
+
+namespace app {
+
+// The narrow door through which a form reaches the other windows of the program.
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    virtual void show(const QString& window) = 0;
+    virtual void unload(const QString& window) = 0;
+};
+
+// A window's form lives as long as the program: its name, its fields and its handlers. Its live
+// window (controls, texts, drawing) is built by Show from the stored layout and destroyed by
+// Unload, so a field of a form survives Unload simply by being a member of it.
+class Form {
+public:
+    explicit Form(QString name) : m_name(std::move(name)) {}
+    virtual ~Form() = default;
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const QString& name() const { return m_name; }
+
+    // The activity window that a companion stands in front of; empty for other windows.
+    virtual QString activityWindow() const { return {}; }
+
+    // Handlers; the defaults do nothing.
+    virtual void onLoad() {}
+    virtual void onActivate() {}
+    virtual void onUnload() {}
+    virtual void onClick() {}
+    virtual void onButtonClick(const toolkit::ControlId& /*button*/) {}
+    virtual void onMenuClick(const toolkit::MenuEntryLayout& /*entry*/) {}
+    virtual void onMouseDown(const toolkit::MouseArgs& /*args*/) {}
+    virtual void onMouseUp(const toolkit::MouseArgs& /*args*/) {}
+    virtual void onDragOver(const toolkit::DragArgs& /*args*/) {}
+    virtual void onDragDrop(const toolkit::DragArgs& /*args*/) {}
+
+    // The live window and its drawing surface; null while the window is not open.
+    toolkit::LiveWindow* window() const { return m_window; }
+    canvas::Canvas* surface() const { return m_surface; }
+    bool isOpen() const { return m_window != nullptr; }
+
+protected:
+    void show(const QString& window) { m_navigator->show(window); }
+    void unload(const QString& window) { m_navigator->unload(window); }
+
+    // Controls of the live window by name and index; null while the window is not open.
+    toolkit::TextBox* textBox(const QString& name, int index = -1) const;
+    toolkit::CommandButton* button(const QString& name, int index = -1) const;
+    QWidget* control(const QString& name, int index = -1) const;
+
+private:
+    friend class WindowRegistry;
+    QString m_name;
+    Navigator* m_navigator = nullptr;
+    toolkit::LiveWindow* m_window = nullptr;
+    canvas::Canvas* m_surface = nullptr;
+};
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#include "app/mainmenu.h"
+
+#include "toolkit/units.h"
+
+namespace app {
+
+void MainMenuForm::onLoad() {
+    const double width = toolkit::screenWidthTwips();
+    const double height = toolkit::screenHeightTwips();
+    window()->setGeometryTwips({(width - width) / 2, (height - height) / 2, width, height});
+    if (QWidget* picture = control(QStringLiteral("Image1")))
+        window()->setControlGeometry(picture, {0, 0, width, height});
+}
+
+void MainMenuForm::onMenuClick(const toolkit::MenuEntryLayout& entry) {
+    if (!entry.shows.isEmpty()) show(entry.shows);
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/form.h"
+
+namespace app {
+
+// The introduction: a page and a "CONTINUER" that closes it.
+class IntroductionForm : public Form {
+public:
+    IntroductionForm() : Form(QStringLiteral("intro")) {}
+    void onButtonClick(const toolkit::ControlId& button) override;
+};
+
+// The about box: text only, closed with its close box.
+class AboutForm : public Form {
+public:
+    AboutForm() : Form(QStringLiteral("Apropos")) {}
+};
+
+// The wrap-up page of example n: its page on the left, its figure window beside it.
+class WrapUpPageForm : public Form {
+public:
+    explicit WrapUpPageForm(int example);
+    void onActivate() override;
+    void onUnload() override;
+
+private:
+    QString m_figure;
+};
+
+}  // namespace app

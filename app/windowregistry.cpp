@@ -1,0 +1,235 @@
+#include "app/windowregistry.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+#include "canvas/canvas.h"
+
+namespace app {
+
+QString toString(WindowEvent event) {
+    switch (event) {
+    case WindowEvent::Load: return QStringLiteral("Load");
+    case WindowEvent::Activate: return QStringLiteral("Activate");
+    case WindowEvent::Unload: return QStringLiteral("Unload");
+    }
+    return {};
+}
+
+// Carries a live window's events to its form. It dies with the window; once the window has been
+// unloaded it passes nothing on, so a late event never reaches a form whose window is gone.
+class WindowRegistry::Events : public QObject, public toolkit::WindowEvents {
+public:
+    Events(WindowRegistry* registry, Form* form, QObject* owner)
+        : QObject(owner), m_registry(registry), m_form(form) {}
+    void detach() { m_detached = true; }
+
+    void backgroundClicked() override {
+        if (!m_detached) m_form->onClick();
+    }
+    void buttonClicked(const toolkit::ControlId& id) override {
+        if (!m_detached) m_form->onButtonClick(id);
+    }
+    void mousePressed(const toolkit::MouseArgs& args) override {
+        if (!m_detached) m_form->onMouseDown(args);
+    }
+    void mouseReleased(const toolkit::MouseArgs& args) override {
+        if (!m_detached) m_form->onMouseUp(args);
+    }
+    void dragOver(const toolkit::DragArgs& args) override {
+        if (!m_detached) m_form->onDragOver(args);
+    }
+    void dragDropped(const toolkit::DragArgs& args) override {
+        if (!m_detached) m_form->onDragDrop(args);
+    }
+    void menuChosen(const toolkit::MenuEntryLayout& entry) override {
+        if (!m_detached) m_form->onMenuClick(entry);
+    }
+    void closeRequested() override {
+        if (!m_detached) m_registry->unload(m_form->name());
+    }
+    void platformActivated() override {
+        if (!m_detached) m_registry->platformActivated(m_form->name());
+    }
+
+private:
+    WindowRegistry* m_registry;
+    Form* m_form;
+    bool m_detached = false;
+};
+
+WindowRegistry::WindowRegistry() {
+    if (qApp) qApp->installEventFilter(this);
+}
+
+WindowRegistry::~WindowRegistry() {
+    if (qApp) qApp->removeEventFilter(this);
+    for (auto& [name, slot] : m_slots) {
+        if (slot.events) slot.events->detach();
+        delete slot.window.data();
+    }
+}
+
+void WindowRegistry::add(std::unique_ptr<Form> form) {
+    const QString name = form->name();
+    form->m_navigator = this;
+    m_slots[name].form = std::move(form);
+}
+
+Form* WindowRegistry::form(const QString& name) const {
+    const auto it = m_slots.find(name);
+    return it == m_slots.end() ? nullptr : it->second.form.get();
+}
+
+QStringList WindowRegistry::formNames() const {
+    QStringList names;
+    for (const auto& [name, slot] : m_slots) names << name;
+    return names;
+}
+
+toolkit::LiveWindow* WindowRegistry::liveWindow(const QString& name) const {
+    const auto it = m_slots.find(name);
+    return it == m_slots.end() ? nullptr : it->second.window.data();
+}
+
+QStringList WindowRegistry::openWindows() const {
+    QStringList open;
+    for (const auto& [name, slot] : m_slots)
+        if (slot.window) open << name;
+    return open;
+}
+
+void WindowRegistry::trace(WindowEvent event, const QString& name) const {
+    if (m_trace) m_trace(event, name);
+}
+
+void WindowRegistry::create(Slot& slot) {
+    Form* form = slot.form.get();
+    const toolkit::WindowLayout* layout = toolkit::storedLayout(form->name());
+    if (!layout) {
+        qWarning("no stored layout for the window %s", qUtf8Printable(form->name()));
+        return;
+    }
+    auto* window = new toolkit::LiveWindow(*layout, nullptr);
+    // The window exists from here on: a Show of it from inside its own Load only brings it
+    // forward (the wrap-up pages rely on it).
+    slot.window = window;
+    slot.events = new Events(this, form, window);
+    window->setEvents(slot.events);
+    form->m_window = window;
+    if (layout->drawing) {
+        auto* surface = new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
+        window->clientArea()->setSurface(surface);
+        Events* events = slot.events;
+        QObject::connect(surface, &canvas::Canvas::mouseDown, events,
+                         [events](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) {
+                             events->mousePressed({b, m, p});
+                         });
+        QObject::connect(surface, &canvas::Canvas::mouseUp, events,
+                         [events](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) {
+                             events->mouseReleased({b, m, p});
+                         });
+        form->m_surface = surface;
+    }
+    trace(WindowEvent::Load, form->name());
+    form->onLoad();
+}
+
+void WindowRegistry::show(const QString& name) {
+    const auto it = m_slots.find(name);
+    if (it == m_slots.end()) {
+        qWarning("no window is called %s", qUtf8Printable(name));
+        return;
+    }
+    Slot& slot = it->second;
+    if (!slot.window) create(slot);
+    // Load may have unloaded the window again.
+    if (slot.window) present(slot);
+}
+
+void WindowRegistry::present(Slot& slot) {
+    toolkit::LiveWindow* window = slot.window;
+    const QString name = slot.form->name();
+    const bool companion = window->layout().style == toolkit::WindowStyle::Companion;
+    if (companion) {
+        // A companion stays in front of its activity window.
+        const QString activity = slot.form->activityWindow();
+        if (toolkit::LiveWindow* parent = liveWindow(activity)) {
+            window->winId();
+            parent->winId();
+            if (window->windowHandle() && parent->windowHandle())
+                window->windowHandle()->setTransientParent(parent->windowHandle());
+        }
+    }
+    if (!window->isVisible()) {
+        if (window->layout().maximized)
+            window->showMaximized();
+        else
+            window->show();
+    }
+    window->raise();
+    if (!companion) window->activateWindow();
+    m_pendingEchoes << name;
+    makeActive(name);
+}
+
+void WindowRegistry::makeActive(const QString& name) {
+    if (m_active == name) return;
+    m_active = name;
+    const auto it = m_slots.find(name);
+    if (it == m_slots.end() || !it->second.window) return;
+    Slot& slot = it->second;
+    trace(WindowEvent::Activate, name);
+    slot.form->onActivate();
+}
+
+void WindowRegistry::unload(const QString& name) {
+    const auto it = m_slots.find(name);
+    if (it == m_slots.end() || !it->second.window || it->second.unloading) return;
+    Slot& slot = it->second;
+    slot.unloading = true;
+    trace(WindowEvent::Unload, name);
+    slot.form->onUnload();
+    slot.unloading = false;
+    toolkit::LiveWindow* window = slot.window;
+    if (!window) return;
+    slot.window = nullptr;
+    slot.events->detach();
+    slot.events = nullptr;
+    slot.form->m_window = nullptr;
+    slot.form->m_surface = nullptr;
+    if (m_active == name) m_active.clear();
+    m_pendingEchoes.removeAll(name);
+    window->cancelDrag();
+    window->hide();
+    // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
+    window->deleteLater();
+    if (openWindows().isEmpty()) Q_EMIT lastWindowUnloaded();
+}
+
+void WindowRegistry::pupilPressedIn(const QString& name) {
+    m_pendingEchoes.clear();
+    if (isOpen(name)) makeActive(name);
+}
+
+void WindowRegistry::platformActivated(const QString& name) {
+    if (m_pendingEchoes.removeOne(name)) return;
+    if (isOpen(name)) makeActive(name);
+}
+
+bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            // Only the first delivery of a press counts (Qt also offers it to the window).
+            if (auto* window = qobject_cast<toolkit::LiveWindow*>(widget->window());
+                window && widget->isWindow() == false) {
+                const QString name = window->name();
+                if (form(name) && liveWindow(name) == window) pupilPressedIn(name);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace app

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "app/form.h"
+
+namespace app {
+
+enum class WindowEvent { Load, Activate, Unload };
+QString toString(WindowEvent event);
+
+// The program's fixed set of windows, each known by its name and existing at most once.
+// Show and Unload run the forms' handlers synchronously, nested inside the calling handler.
+// Which window is active is the registry's call: it changes when Show activates a window or when
+// the pupil presses in a window; platform activation reports only count when they are not the
+// echo of our own Show.
+class WindowRegistry : public QObject, public Navigator {
+    Q_OBJECT
+public:
+    WindowRegistry();
+    ~WindowRegistry() override;
+
+    void add(std::unique_ptr<Form> form);
+    Form* form(const QString& name) const;
+    QStringList formNames() const;
+
+    void show(const QString& name) override;
+    void unload(const QString& name) override;
+
+    toolkit::LiveWindow* liveWindow(const QString& name) const;
+    bool isOpen(const QString& name) const { return liveWindow(name) != nullptr; }
+    QStringList openWindows() const;
+    QString activeWindow() const { return m_active; }
+
+    // Every Load, Activate and Unload, as it runs; for tests and for the robustness suite.
+    void setTrace(std::function<void(WindowEvent, const QString&)> trace) {
+        m_trace = std::move(trace);
+    }
+
+    // The pupil pressed a mouse button in this window (before the press reaches its control).
+    void pupilPressedIn(const QString& name);
+    // The platform says this window became active.
+    void platformActivated(const QString& name);
+
+Q_SIGNALS:
+    // The last open window was unloaded: the program ends.
+    void lastWindowUnloaded();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Events;
+    struct Slot {
+        std::unique_ptr<Form> form;
+        QPointer<toolkit::LiveWindow> window;
+        Events* events = nullptr;  // owned by the live window
+        bool unloading = false;
+    };
+
+    void create(Slot& slot);
+    void present(Slot& slot);
+    void makeActive(const QString& name);
+    void trace(WindowEvent event, const QString& name) const;
+
+    std::map<QString, Slot> m_slots;
+    QString m_active;
+    QStringList m_pendingEchoes;
+    std::function<void(WindowEvent, const QString&)> m_trace;
+};
+
+}  // namespace app

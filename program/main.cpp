@@ -1,0 +1,19 @@
+#include <QApplication>
+
+#include "app/windowregistry.h"
+#include "program/program.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pasapas"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pas à pas"));
+    // The program ends when its last window is unloaded, not when Qt sees no visible window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    QObject::connect(&registry, &app::WindowRegistry::lastWindowUnloaded, &application,
+                     &QApplication::quit, Qt::QueuedConnection);
+    registry.show(QString::fromUtf8(program::startWindow()));
+    return application.exec();
+}

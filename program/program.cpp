@@ -1,0 +1,26 @@
+#include "program/program.h"
+
+#include "app/mainmenu.h"
+#include "app/textpages.h"
+#include "app/windowregistry.h"
+#include "diagram/diagramforms.h"
+#include "figures/figureforms.h"
+#include "study/studyforms.h"
+#include "writing/writingforms.h"
+
+namespace program {
+
+void registerAllForms(app::WindowRegistry& registry) {
+    registry.add(std::make_unique<app::MainMenuForm>());
+    registry.add(std::make_unique<app::IntroductionForm>());
+    registry.add(std::make_unique<app::AboutForm>());
+    for (int n = 1; n <= 6; ++n) registry.add(std::make_unique<app::WrapUpPageForm>(n));
+    study::registerStudyForms(registry);
+    figures::registerFigureForms(registry);
+    diagram::registerDiagramForms(registry);
+    writing::registerWritingForms(registry);
+}
+
+const char* startWindow() { return app::MainMenuForm::kName; }
+
+}  // namespace program

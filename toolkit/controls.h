@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextBrowser>
+
+#include "toolkit/layout.h"
+
+namespace toolkit {
+
+// A control's address in its window: name and, for a control array, its index (-1 otherwise).
+struct ControlId {
+    QString name;
+    int index = -1;
+    friend bool operator==(const ControlId&, const ControlId&) = default;
+};
+
+QString toString(const ControlId& id);  // "Text5(3)", "Command1"
+
+class TextBox;
+
+// Receives the presses of draggable text boxes; the window that owns the boxes implements it.
+class DragHost {
+public:
+    virtual ~DragHost() = default;
+    virtual void dragStarted(TextBox* source, QPoint globalPos) = 0;
+    virtual void dragMoved(QPoint globalPos) = 0;
+    virtual void dragReleased(QPoint globalPos) = 0;
+    virtual bool dragging() const = 0;
+};
+
+// A text box as the layouts store it. The stored text (with its "\r\n") is the model and is what
+// text() returns; only the display turns line breaks into new lines. The pupil never types in it.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* parent);
+
+    const ControlId& id() const { return m_id; }
+    QString text() const { return m_text; }
+    void setText(const QString& text);
+    QString tag() const { return m_tag; }
+    void setTag(const QString& tag) { m_tag = tag; }
+    bool isDraggable() const { return m_draggable; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void updateAccessibleName();
+
+    ControlId m_id;
+    QString m_text;
+    QString m_tag;
+    QString m_roleName;
+    bool m_draggable = false;
+    DragHost* m_dragHost = nullptr;
+};
+
+class CommandButton : public QPushButton {
+    Q_OBJECT
+public:
+    CommandButton(const ControlLayout& layout, QWidget* parent);
+    const ControlId& id() const { return m_id; }
+
+private:
+    ControlId m_id;
+};
+
+// An image control or a picture box: a stored picture, stretched to the control or drawn at its
+// natural size from the top left corner.
+class PictureControl : public QLabel {
+    Q_OBJECT
+public:
+    PictureControl(const ControlLayout& layout, QWidget* parent);
+    const ControlId& id() const { return m_id; }
+    void setStretch(bool stretch);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ControlId m_id;
+    QPixmap m_picture;
+    bool m_stretch = false;
+    std::optional<QColor> m_background;
+};
+
+// A straight line control: nothing but a line of the stored width, in design pixels.
+class LineControl : public QWidget {
+    Q_OBJECT
+public:
+    LineControl(const ControlLayout& layout, QWidget* parent);
+    const ControlId& id() const { return m_id; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ControlId m_id;
+    QLineF m_lineTwips;
+    int m_widthPixels = 1;
+    QColor m_color;
+};
+
+// A read-only view of a formatted page, read from its file when the window is created.
+class RichTextView : public QTextBrowser {
+    Q_OBJECT
+public:
+    RichTextView(const ControlLayout& layout, QWidget* parent);
+    const ControlId& id() const { return m_id; }
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    ControlId m_id;
+    QString m_fileName;
+};
+
+// The font a stored font stands for on this screen: the same size in design pixels, times the
+// scale factor. The stored family is used where it exists; otherwise the system's sans serif.
+QFont screenFont(const StoredFont& stored);
+
+// A stored picture from the program's content (":/content/pictures/<file>"); null if missing.
+QPixmap storedPicture(const QString& file);
+
+}  // namespace toolkit

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+// The layouts were drawn in twips on an 800 x 600 screen. Everything stored stays in those design
+// units; only this file knows how big a design pixel is on the screen of today.
+namespace toolkit {
+
+inline constexpr int kTwipsPerDesignPixel = 15;
+inline constexpr int kDesignScreenWidth = 800;
+inline constexpr int kDesignScreenHeight = 600;
+
+// How many device-independent pixels one design pixel takes. Computed once from the primary
+// screen (min(width / 800, height / 600), never below 1) unless the PASAPAS_SCALE environment
+// variable or setScaleFactor() forces another value.
+double scaleFactor();
+void setScaleFactor(double factor);
+// Forgets a forced or computed factor so that the next call computes it again.
+void resetScaleFactor();
+
+// Twips to screen pixels and back, through the scale factor.
+int twipsToPixels(double twips);
+QPoint twipsToPixels(QPointF twips);
+QSize twipsToPixels(QSizeF twips);
+QRect twipsToPixels(const QRectF& twips);
+double pixelsToTwips(double pixels);
+
+// The screen's size in design twips: what the program's handlers read as the Screen size.
+int screenWidthTwips();
+int screenHeightTwips();
+
+}  // namespace toolkit
