@@ -76,6 +76,18 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     Q_EMIT mouseUp(event->button(), event->modifiers(), toUnit(event->position()));
 }
 
+namespace {
+bool g_recording = false;
+}
+
+void Canvas::setRecording(bool on) { g_recording = on; }
+
+std::vector<DrawOp> Canvas::recordedSinceCls() const {
+    auto it = m_recorded.end();
+    while (it != m_recorded.begin() && std::prev(it)->kind != DrawOp::Kind::Cls) --it;
+    return {it, m_recorded.end()};
+}
+
 QColor qbColor(int) { return Qt::black; }
 
 }  // namespace canvas

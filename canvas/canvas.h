@@ -5,10 +5,24 @@
 #include <QPointF>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "toolkit/layout.h"
 
 namespace canvas {
+
+// One drawing operation as a window issued it, in the window's unit: what tests read to check a
+// figure's exact numbers without reading pixels.
+struct DrawOp {
+    enum class Kind { PSet, Line, Circle, Print, Cls };
+    Kind kind = Kind::PSet;
+    QPointF from;      // PSet point, Line start, Circle centre, Print position
+    QPointF to;        // Line end
+    double radius = 0;  // Circle
+    QColor color;       // the colour used (pen colour unless one was given)
+    int width = 1;      // DrawWidth at the time
+    QString text;       // Print
+};
 
 // How a surface is set up, from its window's stored layout.
 struct CanvasSetup {
@@ -51,6 +65,12 @@ public:
 
     const QImage& image() const { return m_image; }
 
+    // Every operation since the surface was created, when recording is on (tests).
+    static void setRecording(bool on);
+    const std::vector<DrawOp>& recorded() const { return m_recorded; }
+    // The operations since the last Cls (or all of them when there was none).
+    std::vector<DrawOp> recordedSinceCls() const;
+
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
@@ -66,6 +86,7 @@ private:
     QImage m_image;
     int m_drawWidth = 1;
     QPointF m_current;
+    std::vector<DrawOp> m_recorded;
 };
 
 // The standard 16-colour palette by index (0 to 15); black outside that range.

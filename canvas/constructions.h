@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPointF>
+#include <QString>
+#include <optional>
+
+// The geometric constructions of the six figures, as closed formulas evaluated in double
+// precision in the order written. A construction fails (returns nothing) when one of its
+// denominators is exactly 0 or when its result is not finite; the caller then keeps the previous
+// value or skips the drawing.
+namespace canvas {
+
+using Point = QPointF;
+
+QString toString(const Point& p);  // "(1.5, -2)", for failing test rows
+
+// The ordinates (or abscissae) of a line at two fixed abscissae (or ordinates).
+struct LineEnds {
+    double atZero = 0;  // y at x = 0 (or x at y = 0 for the steep form)
+    double atFar = 0;   // y at x = X (or x at y = X)
+};
+
+Point midpoint(Point p, Point q);
+// D such that ABCD is a parallelogram (D opposite B).
+Point fourthVertex(Point a, Point b, Point c);
+// y = f(x) of the perpendicular bisector of [P1P2] at x = 0 and x = far. Fails when y1 = y2.
+std::optional<LineEnds> perpendicularBisector(Point p1, Point p2, double far);
+// x = f(y) of the line through P perpendicular to d, at y = 0 and y = far. Fails when dx = 0.
+std::optional<LineEnds> perpendicularThrough(Point p, Point d, double far);
+// y = f(x) of the line (P1P2) as the figure of example 4 writes it. Fails when x1 = x2.
+std::optional<LineEnds> lineThroughPointsCD(Point c, Point d, double far);
+// y = f(x) of the line (P1P2) as the figure of example 6 writes it. Fails when x1 = x2.
+std::optional<LineEnds> lineThroughPoints(Point p1, Point p2, double far);
+// x = f(y), the steep form of the same line. Fails when y1 = y2.
+std::optional<LineEnds> lineThroughPointsSteep(Point p1, Point p2, double far);
+double distance(Point p, Point q);
+// The point diametrically opposite A on the circle of centre I through A.
+Point symmetricPoint(Point a, Point i);
+// The orthogonal projection of A on (CD). Fails when C = D.
+std::optional<Point> footOfPerpendicular(Point a, Point c, Point d);
+// The second point of the line (AI) on the circle of centre J, radius rJ. Fails when rI = 0.
+std::optional<Point> secondIntersection(Point i, Point a, Point j, double rI, double rJ);
+// The centre of the circle through A, P and B. Fails when yA = yP, yA = yB or the points align.
+std::optional<Point> circumcentre(Point a, Point p, Point b);
+// The orthocentre of ABO from its circumcentre Q.
+Point orthocentre(Point a, Point b, Point o, Point q);
+
+}  // namespace canvas
