@@ -13,7 +13,8 @@ void MainMenuForm::onLoad() {
 }
 
 void MainMenuForm::onMenuClick(const toolkit::MenuEntryLayout& entry) {
-    if (!entry.shows.isEmpty()) show(entry.shows);
+    if (!entry.shows.isEmpty())
+        show(entry.shows);
 }
 
 }  // namespace app

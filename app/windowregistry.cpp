@@ -10,9 +10,12 @@ namespace app {
 
 QString toString(WindowEvent event) {
     switch (event) {
-    case WindowEvent::Load: return QStringLiteral("Load");
-    case WindowEvent::Activate: return QStringLiteral("Activate");
-    case WindowEvent::Unload: return QStringLiteral("Unload");
+        case WindowEvent::Load:
+            return QStringLiteral("Load");
+        case WindowEvent::Activate:
+            return QStringLiteral("Activate");
+        case WindowEvent::Unload:
+            return QStringLiteral("Unload");
     }
     return {};
 }
@@ -26,31 +29,40 @@ public:
     void detach() { m_detached = true; }
 
     void backgroundClicked() override {
-        if (!m_detached) m_form->onClick();
+        if (!m_detached)
+            m_form->onClick();
     }
     void buttonClicked(const toolkit::ControlId& id) override {
-        if (!m_detached) m_form->onButtonClick(id);
+        if (!m_detached)
+            m_form->onButtonClick(id);
     }
     void mousePressed(const toolkit::MouseArgs& args) override {
-        if (!m_detached) m_form->onMouseDown(args);
+        if (!m_detached)
+            m_form->onMouseDown(args);
     }
     void mouseReleased(const toolkit::MouseArgs& args) override {
-        if (!m_detached) m_form->onMouseUp(args);
+        if (!m_detached)
+            m_form->onMouseUp(args);
     }
     void dragOver(const toolkit::DragArgs& args) override {
-        if (!m_detached) m_form->onDragOver(args);
+        if (!m_detached)
+            m_form->onDragOver(args);
     }
     void dragDropped(const toolkit::DragArgs& args) override {
-        if (!m_detached) m_form->onDragDrop(args);
+        if (!m_detached)
+            m_form->onDragDrop(args);
     }
     void menuChosen(const toolkit::MenuEntryLayout& entry) override {
-        if (!m_detached) m_form->onMenuClick(entry);
+        if (!m_detached)
+            m_form->onMenuClick(entry);
     }
     void closeRequested() override {
-        if (!m_detached) m_registry->unload(m_form->name());
+        if (!m_detached)
+            m_registry->unload(m_form->name());
     }
     void platformActivated() override {
-        if (!m_detached) m_registry->platformActivated(m_form->name());
+        if (!m_detached)
+            m_registry->platformActivated(m_form->name());
     }
 
 private:
@@ -60,13 +72,16 @@ private:
 };
 
 WindowRegistry::WindowRegistry() {
-    if (qApp) qApp->installEventFilter(this);
+    if (qApp)
+        qApp->installEventFilter(this);
 }
 
 WindowRegistry::~WindowRegistry() {
-    if (qApp) qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     for (auto& [name, slot] : m_slots) {
-        if (slot.events) slot.events->detach();
+        if (slot.events)
+            slot.events->detach();
         delete slot.window.data();
     }
 }
@@ -84,7 +99,8 @@ Form* WindowRegistry::form(const QString& name) const {
 
 QStringList WindowRegistry::formNames() const {
     QStringList names;
-    for (const auto& [name, slot] : m_slots) names << name;
+    for (const auto& [name, slot] : m_slots)
+        names << name;
     return names;
 }
 
@@ -96,12 +112,14 @@ toolkit::LiveWindow* WindowRegistry::liveWindow(const QString& name) const {
 QStringList WindowRegistry::openWindows() const {
     QStringList open;
     for (const auto& [name, slot] : m_slots)
-        if (slot.window) open << name;
+        if (slot.window)
+            open << name;
     return open;
 }
 
 void WindowRegistry::trace(WindowEvent event, const QString& name) const {
-    if (m_trace) m_trace(event, name);
+    if (m_trace)
+        m_trace(event, name);
 }
 
 void WindowRegistry::create(Slot& slot) {
@@ -119,7 +137,8 @@ void WindowRegistry::create(Slot& slot) {
     window->setEvents(slot.events);
     form->m_window = window;
     if (layout->drawing) {
-        auto* surface = new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
+        auto* surface =
+            new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
         window->clientArea()->setSurface(surface);
         Events* events = slot.events;
         QObject::connect(surface, &canvas::Canvas::mouseDown, events,
@@ -143,9 +162,11 @@ void WindowRegistry::show(const QString& name) {
         return;
     }
     Slot& slot = it->second;
-    if (!slot.window) create(slot);
+    if (!slot.window)
+        create(slot);
     // Load may have unloaded the window again.
-    if (slot.window) present(slot);
+    if (slot.window)
+        present(slot);
 }
 
 void WindowRegistry::present(Slot& slot) {
@@ -169,16 +190,19 @@ void WindowRegistry::present(Slot& slot) {
             window->show();
     }
     window->raise();
-    if (!companion) window->activateWindow();
+    if (!companion)
+        window->activateWindow();
     m_pendingEchoes << name;
     makeActive(name);
 }
 
 void WindowRegistry::makeActive(const QString& name) {
-    if (m_active == name) return;
+    if (m_active == name)
+        return;
     m_active = name;
     const auto it = m_slots.find(name);
-    if (it == m_slots.end() || !it->second.window) return;
+    if (it == m_slots.end() || !it->second.window)
+        return;
     Slot& slot = it->second;
     trace(WindowEvent::Activate, name);
     slot.form->onActivate();
@@ -186,36 +210,43 @@ void WindowRegistry::makeActive(const QString& name) {
 
 void WindowRegistry::unload(const QString& name) {
     const auto it = m_slots.find(name);
-    if (it == m_slots.end() || !it->second.window || it->second.unloading) return;
+    if (it == m_slots.end() || !it->second.window || it->second.unloading)
+        return;
     Slot& slot = it->second;
     slot.unloading = true;
     trace(WindowEvent::Unload, name);
     slot.form->onUnload();
     slot.unloading = false;
     toolkit::LiveWindow* window = slot.window;
-    if (!window) return;
+    if (!window)
+        return;
     slot.window = nullptr;
     slot.events->detach();
     slot.events = nullptr;
     slot.form->m_window = nullptr;
     slot.form->m_surface = nullptr;
-    if (m_active == name) m_active.clear();
+    if (m_active == name)
+        m_active.clear();
     m_pendingEchoes.removeAll(name);
     window->cancelDrag();
     window->hide();
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();
-    if (openWindows().isEmpty()) Q_EMIT lastWindowUnloaded();
+    if (openWindows().isEmpty())
+        Q_EMIT lastWindowUnloaded();
 }
 
 void WindowRegistry::pupilPressedIn(const QString& name) {
     m_pendingEchoes.clear();
-    if (isOpen(name)) makeActive(name);
+    if (isOpen(name))
+        makeActive(name);
 }
 
 void WindowRegistry::platformActivated(const QString& name) {
-    if (m_pendingEchoes.removeOne(name)) return;
-    if (isOpen(name)) makeActive(name);
+    if (m_pendingEchoes.removeOne(name))
+        return;
+    if (isOpen(name))
+        makeActive(name);
 }
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
@@ -225,7 +256,8 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
             if (auto* window = qobject_cast<toolkit::LiveWindow*>(widget->window());
                 window && widget->isWindow() == false) {
                 const QString name = window->name();
-                if (form(name) && liveWindow(name) == window) pupilPressedIn(name);
+                if (form(name) && liveWindow(name) == window)
+                    pupilPressedIn(name);
             }
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <map>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "app/form.h"

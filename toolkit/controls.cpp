@@ -11,7 +11,9 @@
 namespace toolkit {
 namespace {
 
-ControlId idOf(const ControlLayout& layout) { return {layout.name, layout.index}; }
+ControlId idOf(const ControlLayout& layout) {
+    return {layout.name, layout.index};
+}
 
 QString displayText(const QString& stored) {
     QString shown = stored;
@@ -51,7 +53,8 @@ QFont screenFont(const StoredFont& stored) {
     static const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     QFont font(QFontDatabase::hasFamily(stored.family) ? stored.family : fallback);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -59,7 +62,8 @@ QFont screenFont(const StoredFont& stored) {
 }
 
 QPixmap storedPicture(const QString& file) {
-    if (file.isEmpty()) return {};
+    if (file.isEmpty())
+        return {};
     return QPixmap(QStringLiteral(":/content/pictures/") + file);
 }
 
@@ -74,8 +78,9 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
       m_dragHost(dragHost) {
     setObjectName(toString(m_id));
     setReadOnly(true);
-    setTextInteractionFlags(layout.draggable ? Qt::NoTextInteraction
-                                             : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTextInteractionFlags(layout.draggable
+                                ? Qt::NoTextInteraction
+                                : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,7 +160,8 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     // A quick second press on a draggable box is a second drag, not a word selection.
-    if (m_draggable) return mousePressEvent(event);
+    if (m_draggable)
+        return mousePressEvent(event);
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
@@ -164,7 +170,9 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-void TextBox::contextMenuEvent(QContextMenuEvent* event) { event->accept(); }
+void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+}
 
 // ---- CommandButton ----
 
@@ -173,7 +181,8 @@ CommandButton::CommandButton(const ControlLayout& layout, QWidget* parent)
     setObjectName(toString(m_id));
     setFont(screenFont(layout.font));
     setAutoDefault(false);
-    if (!layout.toolTip.isEmpty()) setToolTip(layout.toolTip);
+    if (!layout.toolTip.isEmpty())
+        setToolTip(layout.toolTip);
     setEnabled(layout.enabled);
     setVisible(layout.visible);
 }
@@ -189,7 +198,8 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
     setObjectName(toString(m_id));
     setFrameShape(layout.kind == ControlKind::PictureBox && layout.hasBorder ? QFrame::Box
                                                                              : QFrame::NoFrame);
-    if (!layout.toolTip.isEmpty()) setToolTip(layout.toolTip);
+    if (!layout.toolTip.isEmpty())
+        setToolTip(layout.toolTip);
     setAccessibleName(layout.toolTip.isEmpty() ? QStringLiteral("image") : layout.toolTip);
     setVisible(layout.visible);
 }
@@ -202,12 +212,13 @@ void PictureControl::setStretch(bool stretch) {
 void PictureControl::paintEvent(QPaintEvent* event) {
     {
         QPainter painter(this);
-        if (m_background) painter.fillRect(rect(), *m_background);
+        if (m_background)
+            painter.fillRect(rect(), *m_background);
         if (!m_picture.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRect target = m_stretch ? contentsRect()
-                                           : QRect(contentsRect().topLeft(),
-                                                   m_picture.size() * scaleFactor());
+            const QRect target =
+                m_stretch ? contentsRect()
+                          : QRect(contentsRect().topLeft(), m_picture.size() * scaleFactor());
             painter.drawPixmap(target, m_picture);
         }
     }
@@ -226,8 +237,9 @@ LineControl::LineControl(const ControlLayout& layout, QWidget* parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     // The widget spans the line plus half its width on every side.
     const double margin = m_widthPixels * kTwipsPerDesignPixel;
-    const QRectF box = QRectF(m_lineTwips.p1(), m_lineTwips.p2()).normalized().adjusted(
-        -margin, -margin, margin, margin);
+    const QRectF box = QRectF(m_lineTwips.p1(), m_lineTwips.p2())
+                           .normalized()
+                           .adjusted(-margin, -margin, margin, margin);
     setGeometry(twipsToPixels(box));
     setVisible(layout.visible);
 }

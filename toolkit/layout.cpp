@@ -17,12 +17,16 @@ struct ParseFailure {
     QString message;
 };
 
-[[noreturn]] void fail(const QString& message) { throw ParseFailure{message}; }
+[[noreturn]] void fail(const QString& message) {
+    throw ParseFailure{message};
+}
 
 double number(const QJsonObject& o, const char* key, double fallback) {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined()) return fallback;
-    if (!v.isDouble()) fail(QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
+    if (v.isUndefined())
+        return fallback;
+    if (!v.isDouble())
+        fail(QStringLiteral("\"%1\" is not a number").arg(QLatin1String(key)));
     return v.toDouble();
 }
 
@@ -34,30 +38,38 @@ double requiredNumber(const QJsonObject& o, const char* key) {
 
 bool flag(const QJsonObject& o, const char* key, bool fallback) {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined()) return fallback;
-    if (!v.isBool()) fail(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
+    if (v.isUndefined())
+        return fallback;
+    if (!v.isBool())
+        fail(QStringLiteral("\"%1\" is not true or false").arg(QLatin1String(key)));
     return v.toBool();
 }
 
 QString text(const QJsonObject& o, const char* key, const QString& fallback = {}) {
     const QJsonValue v = o.value(QLatin1String(key));
-    if (v.isUndefined()) return fallback;
-    if (!v.isString()) fail(QStringLiteral("\"%1\" is not a string").arg(QLatin1String(key)));
+    if (v.isUndefined())
+        return fallback;
+    if (!v.isString())
+        fail(QStringLiteral("\"%1\" is not a string").arg(QLatin1String(key)));
     return v.toString();
 }
 
 std::optional<QColor> color(const QJsonObject& o, const char* key) {
     const QString stored = text(o, key);
-    if (stored.isEmpty()) return std::nullopt;
+    if (stored.isEmpty())
+        return std::nullopt;
     auto parsed = parseStoredColor(stored);
-    if (!parsed) fail(QStringLiteral("\"%1\" is not a stored colour: %2").arg(QLatin1String(key), stored));
+    if (!parsed)
+        fail(QStringLiteral("\"%1\" is not a stored colour: %2").arg(QLatin1String(key), stored));
     return parsed;
 }
 
 StoredFont font(const QJsonObject& o, const StoredFont& fallback) {
     const QJsonValue v = o.value(QLatin1String("font"));
-    if (v.isUndefined()) return fallback;
-    if (!v.isObject()) fail(QStringLiteral("\"font\" is not an object"));
+    if (v.isUndefined())
+        return fallback;
+    if (!v.isObject())
+        fail(QStringLiteral("\"font\" is not an object"));
     const QJsonObject f = v.toObject();
     StoredFont result = fallback;
     result.family = text(f, "name", fallback.family);
@@ -65,7 +77,8 @@ StoredFont font(const QJsonObject& o, const StoredFont& fallback) {
     result.bold = flag(f, "bold", fallback.bold);
     result.italic = flag(f, "italic", fallback.italic);
     result.underline = flag(f, "underline", fallback.underline);
-    if (result.pointSize <= 0 || result.pointSize > 200) fail(QStringLiteral("font size out of range"));
+    if (result.pointSize <= 0 || result.pointSize > 200)
+        fail(QStringLiteral("font size out of range"));
     return result;
 }
 
@@ -79,14 +92,18 @@ ControlKind controlKind(const QString& kind) {
         {QStringLiteral("RichTextBox"), ControlKind::RichTextBox},
     };
     const auto it = kinds.constFind(kind);
-    if (it == kinds.constEnd()) fail(QStringLiteral("unknown control kind \"%1\"").arg(kind));
+    if (it == kinds.constEnd())
+        fail(QStringLiteral("unknown control kind \"%1\"").arg(kind));
     return *it;
 }
 
 TextAlignment alignment(const QString& stored) {
-    if (stored.isEmpty() || stored == QLatin1String("left")) return TextAlignment::Left;
-    if (stored == QLatin1String("right")) return TextAlignment::Right;
-    if (stored == QLatin1String("center")) return TextAlignment::Center;
+    if (stored.isEmpty() || stored == QLatin1String("left"))
+        return TextAlignment::Left;
+    if (stored == QLatin1String("right"))
+        return TextAlignment::Right;
+    if (stored == QLatin1String("center"))
+        return TextAlignment::Center;
     fail(QStringLiteral("unknown alignment \"%1\"").arg(stored));
 }
 
@@ -94,7 +111,8 @@ ControlLayout control(const QJsonObject& o, const StoredFont& windowFont) {
     ControlLayout c;
     c.kind = controlKind(text(o, "kind"));
     c.name = text(o, "name");
-    if (c.name.isEmpty()) fail(QStringLiteral("a control has no name"));
+    if (c.name.isEmpty())
+        fail(QStringLiteral("a control has no name"));
     c.index = int(number(o, "index", -1));
     if (c.kind == ControlKind::Line) {
         c.line = QLineF(requiredNumber(o, "x1"), requiredNumber(o, "y1"), requiredNumber(o, "x2"),
@@ -132,18 +150,21 @@ MenuEntryLayout menuEntry(const QJsonObject& o) {
     e.shows = text(o, "shows");
     for (const QJsonValue& v : o.value(QLatin1String("entries")).toArray())
         e.entries.push_back(menuEntry(v.toObject()));
-    if (e.name.isEmpty()) fail(QStringLiteral("a menu entry has no name"));
+    if (e.name.isEmpty())
+        fail(QStringLiteral("a menu entry has no name"));
     return e;
 }
 
 WindowLayout window(const QJsonObject& o) {
     WindowLayout w;
     w.name = text(o, "name");
-    if (w.name.isEmpty()) fail(QStringLiteral("the window has no name"));
+    if (w.name.isEmpty())
+        fail(QStringLiteral("the window has no name"));
     w.caption = text(o, "caption");
     w.geometry = QRectF(requiredNumber(o, "left"), requiredNumber(o, "top"),
                         requiredNumber(o, "width"), requiredNumber(o, "height"));
-    if (auto back = color(o, "backColor")) w.backColor = *back;
+    if (auto back = color(o, "backColor"))
+        w.backColor = *back;
     w.foreColor = color(o, "foreColor");
     w.maximized = flag(o, "maximized", false);
     w.moveable = flag(o, "moveable", true);
@@ -161,11 +182,20 @@ WindowLayout window(const QJsonObject& o) {
         DrawingLayout drawing;
         const int unit = int(requiredNumber(d, "scaleMode"));
         switch (unit) {
-        case 0: drawing.unit = DrawingUnit::User; break;
-        case 1: drawing.unit = DrawingUnit::Twip; break;
-        case 3: drawing.unit = DrawingUnit::Pixel; break;
-        case 7: drawing.unit = DrawingUnit::Centimetre; break;
-        default: fail(QStringLiteral("unknown scaleMode %1").arg(unit));
+            case 0:
+                drawing.unit = DrawingUnit::User;
+                break;
+            case 1:
+                drawing.unit = DrawingUnit::Twip;
+                break;
+            case 3:
+                drawing.unit = DrawingUnit::Pixel;
+                break;
+            case 7:
+                drawing.unit = DrawingUnit::Centimetre;
+                break;
+            default:
+                fail(QStringLiteral("unknown scaleMode %1").arg(unit));
         }
         drawing.userScale = QRectF(number(d, "scaleLeft", 0), number(d, "scaleTop", 0),
                                    number(d, "scaleWidth", 12), number(d, "scaleHeight", 12));
@@ -179,7 +209,8 @@ WindowLayout window(const QJsonObject& o) {
     for (const QJsonValue& v : o.value(QLatin1String("menu")).toArray())
         w.menu.push_back(menuEntry(v.toObject()));
     for (const QJsonValue& v : o.value(QLatin1String("controls")).toArray()) {
-        if (!v.isObject()) fail(QStringLiteral("a control is not an object"));
+        if (!v.isObject())
+            fail(QStringLiteral("a control is not an object"));
         w.controls.push_back(control(v.toObject(), w.font));
     }
     return w;
@@ -189,7 +220,8 @@ WindowLayout window(const QJsonObject& o) {
 
 const ControlLayout* WindowLayout::control(QStringView controlName, int controlIndex) const {
     for (const ControlLayout& c : controls)
-        if (c.name == controlName && c.index == controlIndex) return &c;
+        if (c.name == controlName && c.index == controlIndex)
+            return &c;
     return nullptr;
 }
 
@@ -197,13 +229,15 @@ std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutErro
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (error) error->message = parseError.errorString();
+        if (error)
+            error->message = parseError.errorString();
         return std::nullopt;
     }
     try {
         return window(doc.object());
     } catch (const ParseFailure& failure) {
-        if (error) error->message = failure.message;
+        if (error)
+            error->message = failure.message;
         return std::nullopt;
     }
 }
@@ -216,12 +250,14 @@ QString layoutResourcePath(const QString& windowName) {
 
 const WindowLayout* storedLayout(const QString& windowName) {
     static QHash<QString, std::shared_ptr<const WindowLayout>> cache;
-    if (auto it = cache.constFind(windowName); it != cache.constEnd()) return it->get();
+    if (auto it = cache.constFind(windowName); it != cache.constEnd())
+        return it->get();
     QFile file(layoutResourcePath(windowName));
     std::shared_ptr<const WindowLayout> layout;
     if (file.open(QIODevice::ReadOnly)) {
         LayoutError error;
-        if (auto parsed = parseWindowLayout(file.readAll(), &error); parsed && parsed->name == windowName)
+        if (auto parsed = parseWindowLayout(file.readAll(), &error);
+            parsed && parsed->name == windowName)
             layout = std::make_shared<const WindowLayout>(std::move(*parsed));
         else
             qWarning("layout of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error.message));
@@ -235,8 +271,10 @@ QStringList storedWindowNames() {
     const QDir dir(QStringLiteral(":/content/windows"));
     for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
         QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly)) continue;
-        if (auto parsed = parseWindowLayout(f.readAll())) names << parsed->name;
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        if (auto parsed = parseWindowLayout(f.readAll()))
+            names << parsed->name;
     }
     return names;
 }

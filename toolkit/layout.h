@@ -27,7 +27,7 @@ enum class TextAlignment { Left, Right, Center };
 struct ControlLayout {
     ControlKind kind = ControlKind::TextBox;
     QString name;
-    int index = -1;  // -1: not part of a control array
+    int index = -1;   // -1: not part of a control array
     QRectF geometry;  // twips
     QString text;     // caption of a button, text of a text box
     bool visible = true;
@@ -45,7 +45,7 @@ struct ControlLayout {
     QString accessibleName;  // the role of an empty box, for screen readers
     QString picture;         // picture file in content/pictures/
     bool stretch = false;
-    QLineF line;  // twips, for line controls
+    QLineF line;        // twips, for line controls
     int lineWidth = 1;  // pixels, for line controls
     QString fileName;   // page file of a rich-text view
 };

@@ -18,29 +18,33 @@ ClientArea::ClientArea(WindowEvents* events, QWidget* parent) : QWidget(parent),
 
 void ClientArea::setSurface(QWidget* surface) {
     m_surface = surface;
-    if (!surface) return;
+    if (!surface)
+        return;
     surface->setGeometry(rect());
     surface->lower();
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
-    if (m_surface) m_surface->setGeometry(rect());
+    if (m_surface)
+        m_surface->setGeometry(rect());
     QWidget::resizeEvent(event);
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
-    if (!m_events) return;
+    if (!m_events)
+        return;
     m_pressedHere = true;
-    m_events->mousePressed({event->button(), event->modifiers(),
-                            QPointF(pixelsToTwips(event->position().x()),
-                                    pixelsToTwips(event->position().y()))});
+    m_events->mousePressed(
+        {event->button(), event->modifiers(),
+         QPointF(pixelsToTwips(event->position().x()), pixelsToTwips(event->position().y()))});
 }
 
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_events) return;
-    m_events->mouseReleased({event->button(), event->modifiers(),
-                             QPointF(pixelsToTwips(event->position().x()),
-                                     pixelsToTwips(event->position().y()))});
+    if (!m_events)
+        return;
+    m_events->mouseReleased(
+        {event->button(), event->modifiers(),
+         QPointF(pixelsToTwips(event->position().x()), pixelsToTwips(event->position().y()))});
     // A click on the background is a press and a release on it, as the pupil means it.
     if (std::exchange(m_pressedHere, false) && rect().contains(event->position().toPoint()))
         m_events->backgroundClicked();
@@ -56,8 +60,10 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (layout.controlBox) {
         flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (layout.minButton) flags |= Qt::WindowMinimizeButtonHint;
-        if (layout.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+        if (layout.minButton)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (layout.maxButton)
+            flags |= Qt::WindowMaximizeButtonHint;
     }
     return flags;
 }
@@ -85,9 +91,9 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
             if (entry.entries.empty()) {
                 QAction* action = m_menuBar->addAction(entry.caption);
                 action->setObjectName(entry.name);
-                connect(action, &QAction::triggered, this,
-                        [this, entry] {
-                    if (m_events) m_events->menuChosen(entry);
+                connect(action, &QAction::triggered, this, [this, entry] {
+                    if (m_events)
+                        m_events->menuChosen(entry);
                 });
             } else {
                 QMenu* menu = m_menuBar->addMenu(entry.caption);
@@ -100,19 +106,23 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     m_client = new ClientArea(events, this);
     QPalette palette = m_client->palette();
     palette.setColor(QPalette::Window, layout.backColor);
-    if (layout.foreColor) palette.setColor(QPalette::WindowText, *layout.foreColor);
+    if (layout.foreColor)
+        palette.setColor(QPalette::WindowText, *layout.foreColor);
     m_client->setPalette(palette);
     m_client->setFont(screenFont(layout.font));
     column->addWidget(m_client, 1);
 
-    for (const ControlLayout& control : layout.controls) addControl(control);
+    for (const ControlLayout& control : layout.controls)
+        addControl(control);
 
     const QSize client = twipsToPixels(layout.geometry.size());
     resize(client.width(), client.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
     move(twipsToPixels(layout.geometry.topLeft()));
 }
 
-LiveWindow::~LiveWindow() { delete m_dragOutline; }
+LiveWindow::~LiveWindow() {
+    delete m_dragOutline;
+}
 
 void LiveWindow::setEvents(WindowEvents* events) {
     m_events = events;
@@ -130,36 +140,48 @@ void LiveWindow::buildMenu(QMenu* menu, const MenuEntryLayout& parent) {
         QAction* action = menu->addAction(entry.caption);
         action->setObjectName(entry.name);
         connect(action, &QAction::triggered, this, [this, entry] {
-                    if (m_events) m_events->menuChosen(entry);
-                });
+            if (m_events)
+                m_events->menuChosen(entry);
+        });
     }
 }
 
 void LiveWindow::addControl(const ControlLayout& layout) {
     QWidget* widget = nullptr;
     switch (layout.kind) {
-    case ControlKind::CommandButton: {
-        auto* button = new CommandButton(layout, m_client);
-        const ControlId id{layout.name, layout.index};
-        connect(button, &QPushButton::clicked, this, [this, id] {
-            if (m_events) m_events->buttonClicked(id);
-        });
-        widget = button;
-        break;
+        case ControlKind::CommandButton: {
+            auto* button = new CommandButton(layout, m_client);
+            const ControlId id{layout.name, layout.index};
+            connect(button, &QPushButton::clicked, this, [this, id] {
+                if (m_events)
+                    m_events->buttonClicked(id);
+            });
+            widget = button;
+            break;
+        }
+        case ControlKind::TextBox:
+            widget = new TextBox(layout, this, m_client);
+            break;
+        case ControlKind::Image:
+        case ControlKind::PictureBox:
+            widget = new PictureControl(layout, m_client);
+            break;
+        case ControlKind::Line:
+            widget = new LineControl(layout, m_client);
+            break;
+        case ControlKind::RichTextBox:
+            widget = new RichTextView(layout, m_client);
+            break;
     }
-    case ControlKind::TextBox: widget = new TextBox(layout, this, m_client); break;
-    case ControlKind::Image:
-    case ControlKind::PictureBox: widget = new PictureControl(layout, m_client); break;
-    case ControlKind::Line: widget = new LineControl(layout, m_client); break;
-    case ControlKind::RichTextBox: widget = new RichTextView(layout, m_client); break;
-    }
-    if (layout.kind != ControlKind::Line) widget->setGeometry(twipsToPixels(layout.geometry));
+    if (layout.kind != ControlKind::Line)
+        widget->setGeometry(twipsToPixels(layout.geometry));
     m_controls.push_back({{layout.name, layout.index}, widget});
 }
 
 QWidget* LiveWindow::control(const QString& name, int index) const {
     for (const Entry& entry : m_controls)
-        if (entry.id.index == index && entry.id.name == name) return entry.widget;
+        if (entry.id.index == index && entry.id.name == name)
+            return entry.widget;
     return nullptr;
 }
 
@@ -173,16 +195,19 @@ CommandButton* LiveWindow::button(const QString& name, int index) const {
 
 ControlId LiveWindow::idOf(const QWidget* widget) const {
     for (const Entry& entry : m_controls)
-        if (entry.widget == widget) return entry.id;
+        if (entry.widget == widget)
+            return entry.id;
     return {};
 }
 
 void LiveWindow::setControlGeometry(QWidget* widget, const QRectF& twips) {
-    if (widget) widget->setGeometry(twipsToPixels(twips));
+    if (widget)
+        widget->setGeometry(twipsToPixels(twips));
 }
 
 QRectF LiveWindow::controlGeometry(QWidget* widget) const {
-    if (!widget) return {};
+    if (!widget)
+        return {};
     const QRect g = widget->geometry();
     return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(g.width()),
             pixelsToTwips(g.height())};
@@ -219,7 +244,8 @@ QWidget* LiveWindow::controlAt(QPoint clientPos) const {
     QWidget* w = m_client->childAt(clientPos);
     while (w && w != m_client) {
         for (const Entry& entry : m_controls)
-            if (entry.widget == w) return w;
+            if (entry.widget == w)
+                return w;
         w = w->parentWidget();
     }
     return nullptr;
@@ -232,16 +258,19 @@ DragArgs LiveWindow::dragArgsAt(QPoint globalPos, DragState state) const {
     const QPoint clientPos = m_client->mapFromGlobal(globalPos);
     QWidget* target = controlAt(clientPos);
     // A disabled control takes no drag events: they belong to the window, as with a press.
-    if (target && !target->isEnabled()) target = nullptr;
+    if (target && !target->isEnabled())
+        target = nullptr;
     args.targetWidget = target;
     const QPoint local = target ? target->mapFromGlobal(globalPos) : clientPos;
     args.position = QPointF(pixelsToTwips(local.x()), pixelsToTwips(local.y()));
-    if (target) args.target = idOf(target);
+    if (target)
+        args.target = idOf(target);
     return args;
 }
 
 void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
-    if (!m_events || !source || !source->isVisible() || !source->isEnabled()) return;
+    if (!m_events || !source || !source->isVisible() || !source->isEnabled())
+        return;
     cancelDrag();
     m_dragSource = source;
     m_dragOffset = globalPos - source->mapToGlobal(QPoint(0, 0));
@@ -249,8 +278,9 @@ void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
     outline->setObjectName(QStringLiteral("dragOutline"));
     outline->setFrameShape(QFrame::Box);
     outline->setLineWidth(std::max(1, int(scaleFactor())));
-    outline->setStyleSheet(QStringLiteral("QFrame { border: %1px dashed black; background: transparent; }")
-                               .arg(std::max(1, int(scaleFactor()))));
+    outline->setStyleSheet(
+        QStringLiteral("QFrame { border: %1px dashed black; background: transparent; }")
+            .arg(std::max(1, int(scaleFactor()))));
     outline->setAttribute(Qt::WA_TransparentForMouseEvents);
     outline->setGeometry(QRect(m_client->mapFromGlobal(globalPos - m_dragOffset), source->size()));
     outline->show();
@@ -261,8 +291,10 @@ void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
 }
 
 void LiveWindow::dragMoved(QPoint globalPos) {
-    if (!m_dragSource) return;
-    if (m_dragOutline) m_dragOutline->move(m_client->mapFromGlobal(globalPos - m_dragOffset));
+    if (!m_dragSource)
+        return;
+    if (m_dragOutline)
+        m_dragOutline->move(m_client->mapFromGlobal(globalPos - m_dragOffset));
     DragArgs args = dragArgsAt(globalPos, DragState::Over);
     QWidget* target = args.targetWidget;
     if (target != m_dragLastTarget) {
@@ -275,7 +307,8 @@ void LiveWindow::dragMoved(QPoint globalPos) {
             leave.state = DragState::Leave;
             m_dragLastTarget = target;
             m_events->dragOver(leave);
-            if (!m_dragSource) return;  // the handler ended the drag
+            if (!m_dragSource)
+                return;  // the handler ended the drag
         }
         m_dragLastTarget = target;
         args.state = DragState::Enter;
@@ -284,7 +317,8 @@ void LiveWindow::dragMoved(QPoint globalPos) {
 }
 
 void LiveWindow::dragReleased(QPoint globalPos) {
-    if (!m_dragSource) return;
+    if (!m_dragSource)
+        return;
     const DragArgs args = dragArgsAt(globalPos, DragState::Over);
     delete m_dragOutline;
     m_dragLastTarget = nullptr;

@@ -21,10 +21,10 @@ struct MouseArgs {
 };
 
 struct DragArgs {
-    ControlId target;      // the control under the pointer (empty name: the window's background)
+    ControlId target;  // the control under the pointer (empty name: the window's background)
     QWidget* targetWidget = nullptr;
     TextBox* source = nullptr;  // the dragged box
-    QPointF position;      // twips, relative to the target control (or the client area)
+    QPointF position;           // twips, relative to the target control (or the client area)
     DragState state = DragState::Over;
 };
 
@@ -90,7 +90,8 @@ public:
     std::vector<T*> controlsOf() const {
         std::vector<T*> found;
         for (const auto& entry : m_controls)
-            if (auto* typed = qobject_cast<T*>(entry.widget.data())) found.push_back(typed);
+            if (auto* typed = qobject_cast<T*>(entry.widget.data()))
+                found.push_back(typed);
         return found;
     }
 

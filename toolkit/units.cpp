@@ -14,9 +14,11 @@ std::optional<double> g_factor;
 double computeFactor() {
     bool ok = false;
     const double forced = qEnvironmentVariable("PASAPAS_SCALE").toDouble(&ok);
-    if (ok && std::isfinite(forced) && forced > 0.0) return forced;
+    if (ok && std::isfinite(forced) && forced > 0.0)
+        return forced;
     const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return 1.0;
+    if (!screen)
+        return 1.0;
     const QSize size = screen->size();
     const double fit = std::min(size.width() / double(kDesignScreenWidth),
                                 size.height() / double(kDesignScreenHeight));
@@ -31,7 +33,8 @@ QSize screenPixels() {
 }  // namespace
 
 double scaleFactor() {
-    if (!g_factor) g_factor = computeFactor();
+    if (!g_factor)
+        g_factor = computeFactor();
     return *g_factor;
 }
 
@@ -39,13 +42,17 @@ void setScaleFactor(double factor) {
     g_factor = (std::isfinite(factor) && factor > 0.0) ? factor : 1.0;
 }
 
-void resetScaleFactor() { g_factor.reset(); }
+void resetScaleFactor() {
+    g_factor.reset();
+}
 
 int twipsToPixels(double twips) {
     return int(std::lround(twips * scaleFactor() / kTwipsPerDesignPixel));
 }
 
-QPoint twipsToPixels(QPointF twips) { return {twipsToPixels(twips.x()), twipsToPixels(twips.y())}; }
+QPoint twipsToPixels(QPointF twips) {
+    return {twipsToPixels(twips.x()), twipsToPixels(twips.y())};
+}
 
 QSize twipsToPixels(QSizeF twips) {
     return {twipsToPixels(twips.width()), twipsToPixels(twips.height())};
@@ -58,7 +65,9 @@ QRect twipsToPixels(const QRectF& twips) {
     return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
 }
 
-double pixelsToTwips(double pixels) { return pixels * kTwipsPerDesignPixel / scaleFactor(); }
+double pixelsToTwips(double pixels) {
+    return pixels * kTwipsPerDesignPixel / scaleFactor();
+}
 
 int screenWidthTwips() {
     return int(std::lround(pixelsToTwips(screenPixels().width())));
