@@ -217,12 +217,21 @@ void LiveWindow::setGeometryTwips(const QRectF& twips) {
     const QRect pixels = twipsToPixels(twips);
     move(pixels.topLeft());
     resize(pixels.width(), pixels.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
+    m_geometryTwips = twips;
+    m_geometryPixels = pixels;
 }
 
 QRectF LiveWindow::geometryTwips() const {
     const QRect g = geometry();
-    return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(m_client->width()),
-            pixelsToTwips(m_client->height())};
+    QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(m_client->width()),
+                 pixelsToTwips(m_client->height()));
+    if (m_geometryTwips) {
+        if (g.topLeft() == m_geometryPixels.topLeft())
+            twips.moveTopLeft(m_geometryTwips->topLeft());
+        if (m_client->size() == m_geometryPixels.size())
+            twips.setSize(m_geometryTwips->size());
+    }
+    return twips;
 }
 
 void LiveWindow::closeEvent(QCloseEvent* event) {
