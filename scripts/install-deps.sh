@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libbenchmark-dev)
+  # The package test: building the Debian package and checking it as Debian does.
+  packages+=(dpkg-dev lintian appstream desktop-file-utils file binutils)
 fi
 
 missing=()
