@@ -367,6 +367,8 @@ private Q_SLOTS:
                 QVERIFY2(c.enabled && c.visible, qPrintable(id));
             if (c.name == "Text2" || c.name == "Text3" || c.name == "Text4")
                 QVERIFY2(!c.enabled, qPrintable(id));
+            if (c.name == "Text5")
+                QVERIFY2(c.multiLine, qPrintable(id));
             if (c.name == "Text5" && c.text == "?\r\n")
                 QCOMPARE(c.accessibleName, QString::fromUtf8("case à compléter"));
             if (c.name == "Text6") {
