@@ -59,11 +59,15 @@ QStringList boxes(const toolkit::LiveWindow* window) {
     return seen;
 }
 
-QStringList withBox(QStringList seen, const TextBox* box, const QString& text, bool hidden) {
+enum class Shown { Visible, Hidden };
+
+// The same, once a box has changed.
+QStringList withBox(QStringList seen, const TextBox* box, const QString& text, Shown shown) {
     const QString prefix = toString(box->id()) + " ";
     for (QString& line : seen)
         if (line.startsWith(prefix))
-            line = prefix + QString(text).replace("\r\n", "\\r\\n") + (hidden ? " hidden" : "");
+            line = prefix + QString(text).replace("\r\n", "\\r\\n") +
+                   (shown == Shown::Hidden ? " hidden" : "");
     return seen;
 }
 
@@ -410,8 +414,8 @@ private Q_SLOTS:
             QVERIFY(source && slot);
             const QString text = source->text();
             QStringList expected = boxes(live);
-            expected = withBox(expected, slot, text, false);
-            expected = withBox(expected, source, text, true);
+            expected = withBox(expected, slot, text, Shown::Visible);
+            expected = withBox(expected, source, text, Shown::Hidden);
             const int shows = companionShows(window);
             pressAndMoveTo(handle, centreOf(source), centreOf(slot));
             QCOMPARE(boxes(live), expected);
@@ -425,7 +429,7 @@ private Q_SLOTS:
             TextBox* source = sourceBox(step.source);
             TextBox* slot = live->textBox("Text6", step.slot);
             QVERIFY(source && slot);
-            const QStringList expected = withBox(boxes(live), slot, step.label, false);
+            const QStringList expected = withBox(boxes(live), slot, step.label, Shown::Visible);
             const int shows = companionShows(window);
             pressAndMoveTo(handle, centreOf(source), centreOf(slot));
             QCOMPARE(boxes(live), expected);
@@ -566,13 +570,16 @@ private Q_SLOTS:
         QVERIFY(live);
         const QStringList stored = boxes(live);
         const Solution& solution = solutionOf(window);
-        for (const char* name :
-             {solution.statements.front().source, solution.properties.front().source}) {
+        const StatementStep& statement = solution.statements.front();
+        const PropertyStep& property = solution.properties.front();
+        const std::pair<const char*, TextBox*> drags[] = {
+            {statement.source, live->textBox("Text5", statement.slot)},
+            {property.source, live->textBox("Text6", property.slot)},
+        };
+        for (const auto& [name, slot] : drags) {
             const ControlId id = parseId(QString::fromLatin1(name));
             TextBox* source = live->textBox(id.name, id.index);
-            TextBox* slot = name == solution.statements.front().source
-                                ? live->textBox("Text5", solution.statements.front().slot)
-                                : live->textBox("Text6", solution.properties.front().slot);
+            QVERIFY(source && slot);
             pressAndMoveTo(live->windowHandle(), centreOf(source), centreOf(slot));
             release(live->windowHandle(), centreOf(slot));
         }
