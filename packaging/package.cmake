@@ -29,5 +29,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PASAPAS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Depends comes from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The texts of the windows are measured for a narrow sans serif: the Arial-metric Liberation Sans.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 
 include(CPack)
