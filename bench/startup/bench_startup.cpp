@@ -1,0 +1,71 @@
+// Runs the program's start-up probe and the minimal probe in turn, and reports the median wall
+// time from process start to the first paint of the main menu, and the median peak memory.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    double milliseconds = 0;
+    long peakKilobytes = 0;
+};
+
+Run runOnce(const char* program) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", program);
+        std::exit(1);
+    }
+    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+template <typename T>
+T median(std::vector<T> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::vector<double> ownTimes, floorTimes;
+    std::vector<long> ownPeaks, floorPeaks;
+    runOnce(PASAPAS_PROBE);  // warm the file cache for both
+    runOnce(MINIMAL_PROBE);
+    for (int i = 0; i < runs; ++i) {
+        const Run own = runOnce(PASAPAS_PROBE);
+        const Run floor = runOnce(MINIMAL_PROBE);
+        ownTimes.push_back(own.milliseconds);
+        ownPeaks.push_back(own.peakKilobytes);
+        floorTimes.push_back(floor.milliseconds);
+        floorPeaks.push_back(floor.peakKilobytes);
+    }
+    const double own = median(ownTimes), floor = median(floorTimes);
+    std::printf("runs: %d (platform %s)\n", runs, getenv("QT_QPA_PLATFORM"));
+    std::printf("start-up to the main menu painted: %.1f ms (median)\n", own);
+    std::printf("minimal Qt Widgets program with the same menu bar: %.1f ms (median)\n", floor);
+    std::printf("ratio: %.2f (target at most 1.20)\n", own / floor);
+    std::printf("peak memory: %ld KiB, minimal program %ld KiB (medians)\n", median(ownPeaks),
+                median(floorPeaks));
+    return 0;
+}

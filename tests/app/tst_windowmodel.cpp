@@ -1,0 +1,275 @@
+#include <QMenuBar>
+#include <QTest>
+
+#include "app/windowregistry.h"
+#include "program/program.h"
+#include "toolkit/units.h"
+
+using app::WindowEvent;
+using app::WindowRegistry;
+
+namespace {
+
+const QString kMenu = QString::fromUtf8("sommairedémo");
+
+// The whole program's windows, with every Load, Activate and Unload written down.
+struct Program {
+    WindowRegistry registry;
+    QStringList events;
+    int lastWindowSignals = 0;
+
+    Program() {
+        program::registerAllForms(registry);
+        registry.setTrace([this](WindowEvent e, const QString& name) {
+            events << app::toString(e) + ' ' + name;
+        });
+        QObject::connect(&registry, &WindowRegistry::lastWindowUnloaded,
+                         [this] { ++lastWindowSignals; });
+    }
+    QStringList take() { return std::exchange(events, {}); }
+};
+
+// A form whose field counts its Loads, to show that fields outlive the live window.
+class CountingForm : public app::Form {
+public:
+    CountingForm() : Form(QStringLiteral("exemple1p")) {}
+    int loads = 0;
+    void onLoad() override { ++loads; }
+};
+
+}  // namespace
+
+class TestWindowModel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { toolkit::setScaleFactor(1); }
+
+    void startUpOpensOnlyTheMainMenu() {
+        Program p;
+        p.registry.show(kMenu);
+        QCOMPARE(p.take(), (QStringList{"Load " + kMenu, "Activate " + kMenu}));
+        QCOMPARE(p.registry.openWindows(), QStringList{kMenu});
+        toolkit::LiveWindow* menu = p.registry.liveWindow(kMenu);
+        QCOMPARE(menu->windowTitle(), QStringLiteral("SOMMAIRE"));
+        // The menu covers the screen and its picture is stretched over all of it.
+        QCOMPARE(toolkit::screenWidthTwips(), 1024 * 15);
+        QWidget* picture = menu->control(QStringLiteral("Image1"));
+        QCOMPARE(menu->controlGeometry(picture), QRectF(0, 0, 1024 * 15, 768 * 15));
+        QVERIFY(menu->isMaximized());
+    }
+
+    void theMenuBarStandsAsStored() {
+        Program p;
+        p.registry.show(kMenu);
+        QMenuBar* bar = p.registry.liveWindow(kMenu)->menuBar();
+        QVERIFY(bar);
+        QStringList top;
+        for (QAction* a : bar->actions())
+            top << a->text();
+        QCOMPARE(top, (QStringList{"INTRODUCTION", "EXEMPLE 1", "EXEMPLE 2", "EXEMPLE 3",
+                                   "EXEMPLE 4", "EXEMPLE 5", "EXEMPLE 6", "INFORMATIONS"}));
+        for (int n = 1; n <= 6; ++n) {
+            QMenu* sub = bar->actions().at(n)->menu();
+            QVERIFY(sub);
+            QStringList entries;
+            for (QAction* a : sub->actions())
+                entries << a->text();
+            QCOMPARE(entries, (QStringList{n == 1 ? "Etude de figures" : "Etudes de figures",
+                                           "Schéma de la démonstration",
+                                           "Rédaction de la démonstration", "Mise au point"}));
+        }
+    }
+
+    void menuEntriesShowTheirWindow_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QStringList>("open");
+        QTest::newRow("introduction") << "menuintroduction" << QStringList{"intro"};
+        QTest::newRow("about") << "menuinformation" << QStringList{"Apropos"};
+        QTest::newRow("study 1") << QString::fromUtf8("menuétude1") << QStringList{"exemple1p"};
+        QTest::newRow("diagram 3")
+            << QString::fromUtf8("menuschéma3") << QStringList{"exemple3sch", "figure3sch"};
+        QTest::newRow("writing 5")
+            << QString::fromUtf8("menurédac5") << QStringList{"exemple5", "figure5"};
+        QTest::newRow("wrap-up 2") << "menumiseaupoint2" << QStringList{"exemple2s", "figure2s"};
+    }
+    void menuEntriesShowTheirWindow() {
+        QFETCH(QString, entry);
+        QFETCH(QStringList, open);
+        Program p;
+        p.registry.show(kMenu);
+        QAction* action = p.registry.liveWindow(kMenu)->menuBar()->findChild<QAction*>(
+            entry, Qt::FindChildrenRecursively);
+        if (!action) {
+            for (QMenu* m : p.registry.liveWindow(kMenu)->menuBar()->findChildren<QMenu*>())
+                for (QAction* a : m->actions())
+                    if (a->objectName() == entry)
+                        action = a;
+        }
+        QVERIFY2(action, qPrintable(entry));
+        action->trigger();
+        QStringList expected = open << kMenu;
+        expected.sort();
+        QCOMPARE(p.registry.openWindows(), expected);
+    }
+
+    // A companion's Load shows its activity window, nested, before the companion appears.
+    void aPairOpensInOrder() {
+        Program p;
+        p.registry.show(kMenu);
+        p.take();
+        p.registry.show(QStringLiteral("figure1sch"));
+        QCOMPARE(p.take(), (QStringList{"Load figure1sch", "Load exemple1sch",
+                                        "Activate exemple1sch", "Activate figure1sch"}));
+        QCOMPARE(p.registry.activeWindow(), QStringLiteral("figure1sch"));
+        toolkit::LiveWindow* companion = p.registry.liveWindow(QStringLiteral("figure1sch"));
+        QCOMPARE(companion->geometryTwips().topLeft(), QPointF(4800, 300));
+        QVERIFY(companion->isVisible());
+        QVERIFY(companion->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(QTest::qWaitForWindowExposed(companion));
+        QCOMPARE(companion->geometry(), QRect(320, 20, 309, 161));
+        // The platform's late reports of our own Show run no second Activate.
+        QTest::qWait(50);
+        QCOMPARE(p.take(), QStringList{});
+    }
+
+    // The wrap-up page's Activate shows its companion, whose Load shows the page again: that only
+    // brings it forward.
+    void theWrapUpPairDoesNotRecurse() {
+        Program p;
+        p.registry.show(QStringLiteral("exemple2s"));
+        QCOMPARE(p.take(), (QStringList{"Load exemple2s", "Activate exemple2s", "Load figure2s",
+                                        "Activate figure2s"}));
+        QCOMPARE(p.registry.liveWindow(QStringLiteral("figure2s"))->geometryTwips().topLeft(),
+                 QPointF(5200, 300));
+    }
+
+    void showingAnOpenWindowOnlyBringsItForward() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("figure2"));
+        toolkit::LiveWindow* activity = p.registry.liveWindow(QStringLiteral("exemple2"));
+        p.take();
+        p.registry.show(QStringLiteral("figure2"));
+        QCOMPARE(p.take(), QStringList{});
+        QCOMPARE(p.registry.liveWindow(QStringLiteral("exemple2")), activity);
+        // The pupil clicks back into the activity window: it becomes active once.
+        p.registry.pupilPressedIn(QStringLiteral("exemple2"));
+        p.registry.pupilPressedIn(QStringLiteral("exemple2"));
+        QCOMPARE(p.take(), QStringList{"Activate exemple2"});
+        // The menu entry again only brings the companion forward, and activates it.
+        p.registry.show(QStringLiteral("figure2"));
+        QCOMPARE(p.take(), QStringList{"Activate figure2"});
+    }
+
+    void aPlatformSwitchActivatesOnce() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("exemple5p"));
+        QTest::qWait(50);
+        p.take();
+        toolkit::LiveWindow* menu = p.registry.liveWindow(kMenu);
+        menu->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(menu));
+        QTest::qWait(20);
+        QCOMPARE(p.take(), QStringList{"Activate " + kMenu});
+        toolkit::LiveWindow* study = p.registry.liveWindow(QStringLiteral("exemple5p"));
+        study->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(study));
+        QTest::qWait(20);
+        QCOMPARE(p.take(), QStringList{"Activate exemple5p"});
+    }
+
+    void closingTheActivityWindowClosesItsCompanion() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("figure1sch"));
+        p.take();
+        p.registry.liveWindow(QStringLiteral("exemple1sch"))->close();
+        QCOMPARE(p.take(), (QStringList{"Unload exemple1sch", "Unload figure1sch"}));
+        QCOMPARE(p.registry.openWindows(), QStringList{kMenu});
+        // A companion has no close box: closing it from outside does nothing.
+        p.registry.show(QStringLiteral("figure1"));
+        p.registry.liveWindow(QStringLiteral("figure1"))->close();
+        QVERIFY(p.registry.isOpen(QStringLiteral("figure1")));
+        // Nor has the introduction.
+        p.registry.show(QStringLiteral("intro"));
+        p.registry.liveWindow(QStringLiteral("intro"))->close();
+        QVERIFY(p.registry.isOpen(QStringLiteral("intro")));
+    }
+
+    void unloadingAClosedWindowDoesNothing() {
+        Program p;
+        p.registry.unload(QStringLiteral("figure3"));
+        QCOMPARE(p.take(), QStringList{});
+        QCOMPARE(p.lastWindowSignals, 0);
+    }
+
+    // Controls come back as stored; the form's fields keep their values.
+    void aWindowShownAgainIsAsStoredWhileItsFieldsRemain() {
+        WindowRegistry registry;
+        auto form = std::make_unique<CountingForm>();
+        CountingForm* counting = form.get();
+        registry.add(std::move(form));
+        registry.show(QStringLiteral("exemple1p"));
+        QPushButton* button =
+            registry.liveWindow(QStringLiteral("exemple1p"))->button(QStringLiteral("Command2"));
+        button->hide();
+        button->setText(QStringLiteral("changed"));
+        registry.unload(QStringLiteral("exemple1p"));
+        QVERIFY(!registry.isOpen(QStringLiteral("exemple1p")));
+        registry.show(QStringLiteral("exemple1p"));
+        button =
+            registry.liveWindow(QStringLiteral("exemple1p"))->button(QStringLiteral("Command2"));
+        QVERIFY(!button->isHidden());
+        QCOMPARE(button->text(), QStringLiteral("REFAIRE"));
+        QCOMPARE(counting->loads, 2);
+    }
+
+    void theProgramEndsWithItsLastWindow() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("exemple1p"));
+        p.registry.liveWindow(kMenu)->close();
+        QCOMPARE(p.registry.openWindows(), QStringList{"exemple1p"});
+        QCOMPARE(p.lastWindowSignals, 0);
+        p.registry.liveWindow(QStringLiteral("exemple1p"))->close();
+        QCOMPARE(p.registry.openWindows(), QStringList{});
+        QCOMPARE(p.lastWindowSignals, 1);
+    }
+
+    void windowsTakeTheirStoredLook_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("maximized");
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("menu") << kMenu << "SOMMAIRE" << true << true;
+        QTest::newRow("introduction") << "intro"
+                                      << "INTRODUCTION" << true << false;
+        QTest::newRow("about") << "Apropos"
+                               << "A propos" << false << true;
+        QTest::newRow("study 6") << "exemple6p"
+                                 << "EXERCICE 5" << true << true;
+        QTest::newRow("diagram 3") << "exemple3sch"
+                                   << "EXEMPLE 3: schéma de la démonstration" << true << true;
+        QTest::newRow("writing 5") << "exemple5"
+                                   << "EXEMPLE 5: rédaction de la démonstration" << true << true;
+        QTest::newRow("wrap-up 4") << "exemple4s"
+                                   << "EXEMPLE 4 : fin" << true << true;
+    }
+    void windowsTakeTheirStoredLook() {
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        QFETCH(bool, maximized);
+        QFETCH(bool, closeBox);
+        Program p;
+        p.registry.show(window);
+        toolkit::LiveWindow* live = p.registry.liveWindow(window);
+        QCOMPARE(live->windowTitle(), caption);
+        QCOMPARE(live->isMaximized(), maximized);
+        QCOMPARE(bool(live->windowFlags() & Qt::WindowCloseButtonHint), closeBox);
+        QCOMPARE(live->accessibleName(), caption);
+    }
+};
+
+QTEST_MAIN(TestWindowModel)
+#include "tst_windowmodel.moc"
