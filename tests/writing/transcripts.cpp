@@ -132,8 +132,9 @@ Window exemple3() {
         c("Text5", 5, 0, 3960, 4932, 492),
         c("Text6", 1, 5040, 3960, 1212, 288, u"donc (IJ)//(KL)\r\n", u"1"),
         c("Text6", 7, 6360, 3960, 2892, 288, u"On démontrerait de même que (IL)//(JK)\r\n", u"7"),
+        // J is the midpoint of [BC], as the statement says.
         c("Text6", 4, 5040, 4320, 3732, 288,
-          u"I est le milieu de [AB] et J le milieu de [AC] (énoncé)\r\n", u"4"),
+          u"I est le milieu de [AB] et J le milieu de [BC] (énoncé)\r\n", u"4"),
         c("Text5", 6, 0, 4440, 4932, 288),
         c("Text5", 7, 0, 4680, 4932, 288),
         c("Text6", 3, 5040, 4680, 2412, 732,
