@@ -4,7 +4,7 @@
 #include "study/examples.h"
 
 // Example 1: the pupil places A, B, C; the three perpendicular bisectors of the triangle seem to
-// meet in one point. Drawn in pixels, without persistent drawing in the original window.
+// meet in one point. Drawn in pixels.
 namespace study {
 namespace {
 
