@@ -334,7 +334,7 @@ QImage drawFigure(const std::function<void(Sketch&)>& draw) {
     return image;
 }
 
-QByteArray pictureGroup(const QImage& image) {
+QByteArray pictureGroup(const QImage& image, const QByteArray& lineEnd) {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -343,10 +343,10 @@ QByteArray pictureGroup(const QImage& image) {
     QByteArray group = "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
                        QByteArray::number(image.height()) + "\\picwgoal" +
                        QByteArray::number(kWidth * 15) + "\\pichgoal" +
-                       QByteArray::number(kHeight * 15) + "\n";
+                       QByteArray::number(kHeight * 15) + lineEnd;
     const QByteArray hex = png.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
-        group += hex.mid(i, 128) + '\n';
+        group += hex.mid(i, 128) + lineEnd;
     return group + '}';
 }
 
@@ -363,7 +363,9 @@ bool embed(const QString& pagePath, const QImage& image) {
     const qsizetype end = page.indexOf('}', start);
     if (end < 0)
         return false;
-    page.replace(start, end + 1 - start, pictureGroup(image));
+    // The picture's lines end as the page's own do.
+    const QByteArray lineEnd = page.contains("\r\n") ? "\r\n" : "\n";
+    page.replace(start, end + 1 - start, pictureGroup(image, lineEnd));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(page) == page.size();
