@@ -356,21 +356,21 @@ enum class PictureFormat { Unknown, Png, Jpeg, Other };
 struct PictureData {
     PictureFormat format = PictureFormat::Unknown;
     QByteArray bytes;
-    int highNibble = -1;
-    int widthGoal = 0;  // twips
+    std::optional<int> highNibble;  // the first half of a byte whose second is still to come
+    int widthGoal = 0;              // twips
     int heightGoal = 0;
     int scaleX = 100;
     int scaleY = 100;
 };
 
-int hexValue(char c) {
+std::optional<int> hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    return -1;
+    return std::nullopt;
 }
 
 bool isAsciiLetter(char c) {
@@ -713,8 +713,8 @@ void Reader::readControl() {
             // \'hh: a byte in the code page; a broken one is dropped with what there is of it.
             int value = 0;
             int digits = 0;
-            while (digits < 2 && m_pos < m_data.size() && hexValue(m_data[m_pos]) >= 0) {
-                value = value * 16 + hexValue(m_data[m_pos]);
+            while (digits < 2 && m_pos < m_data.size() && hexValue(m_data[m_pos])) {
+                value = value * 16 + *hexValue(m_data[m_pos]);
                 ++m_pos;
                 ++digits;
             }
@@ -1209,14 +1209,14 @@ void Reader::textChar(char16_t unit) {
 }
 
 void Reader::hexDigit(char c) {
-    const int nibble = hexValue(c);
-    if (nibble < 0)
+    const std::optional<int> nibble = hexValue(c);
+    if (!nibble)
         return;
-    if (m_picture.highNibble < 0) {
+    if (!m_picture.highNibble) {
         m_picture.highNibble = nibble;
     } else {
-        m_picture.bytes.append(char(m_picture.highNibble * 16 + nibble));
-        m_picture.highNibble = -1;
+        m_picture.bytes.append(char(*m_picture.highNibble * 16 + *nibble));
+        m_picture.highNibble.reset();
     }
 }
 
