@@ -1,0 +1,188 @@
+#include "tests/robustness/session.h"
+
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <cfloat>
+#include <cmath>
+
+#include "program/program.h"
+#include "toolkit/livewindow.h"
+
+namespace robustness {
+
+const QString kMenu = QString::fromUtf8("sommairedémo");
+
+const std::vector<Pair>& companionPairs() {
+    static const std::vector<Pair> pairs = [] {
+        std::vector<Pair> all;
+        for (int n = 1; n <= 6; ++n)
+            for (const char* suffix : {"sch", "", "s"})
+                all.push_back({QStringLiteral("figure%1%2").arg(n).arg(QLatin1String(suffix)),
+                               QStringLiteral("exemple%1%2").arg(n).arg(QLatin1String(suffix))});
+        return all;
+    }();
+    return pairs;
+}
+
+QStringList drawingWindows() {
+    QStringList names;
+    for (int n = 1; n <= 6; ++n)
+        names << QStringLiteral("exemple%1p").arg(n);
+    for (const Pair& pair : companionPairs())
+        names << pair.companion;
+    return names;
+}
+
+// ---- DrawWatch ----
+
+DrawWatch::DrawWatch() {
+    canvas::Canvas::setRecording(true);
+}
+
+DrawWatch::~DrawWatch() {
+    canvas::Canvas::setRecording(false);
+}
+
+bool DrawWatch::isFinite(const canvas::DrawOp& op) {
+    // The surface hands its coordinates on in single precision: beyond FLT_MAX they would
+    // arrive as infinities.
+    const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; };
+    return finite(op.from.x()) && finite(op.from.y()) && finite(op.to.x()) &&
+           finite(op.to.y()) && finite(op.radius);
+}
+
+QString DrawWatch::describe(const canvas::DrawOp& op) {
+    using Kind = canvas::DrawOp::Kind;
+    const auto p = [](QPointF q) { return QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y()); };
+    switch (op.kind) {
+    case Kind::PSet: return QStringLiteral("PSet ") + p(op.from);
+    case Kind::Line: return QStringLiteral("Line ") + p(op.from) + QStringLiteral(" - ") + p(op.to);
+    case Kind::Circle: return QStringLiteral("Circle ") + p(op.from) + QStringLiteral(" r %1").arg(op.radius);
+    case Kind::Print: return QStringLiteral("Print \"%1\" at ").arg(op.text) + p(op.from);
+    case Kind::Cls: return QStringLiteral("Cls");
+    }
+    return {};
+}
+
+void DrawWatch::collect() {
+    std::erase_if(m_seen, [](const Seen& s) { return s.surface.isNull(); });
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<toolkit::LiveWindow*>(top);
+        if (!window)
+            continue;
+        for (canvas::Canvas* surface : window->findChildren<canvas::Canvas*>()) {
+            auto it = std::find_if(m_seen.begin(), m_seen.end(),
+                                   [surface](const Seen& s) { return s.surface == surface; });
+            if (it == m_seen.end()) {
+                m_seen.push_back({surface, 0, window->name()});
+                it = std::prev(m_seen.end());
+            }
+            const std::vector<canvas::DrawOp>& ops = surface->recorded();
+            if (ops.size() < it->read)
+                it->read = 0;
+            for (std::size_t i = it->read; i < ops.size(); ++i) {
+                ++m_operations;
+                if (!isFinite(ops[i]))
+                    m_bad << it->window + QStringLiteral(": ") + describe(ops[i]);
+            }
+            it->read = ops.size();
+        }
+    }
+}
+
+QStringList DrawWatch::takeBad() {
+    return std::exchange(m_bad, {});
+}
+
+// ---- Session ----
+
+void deleteUnloadedWindows() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+Session::Session() {
+    program::registerAllForms(m_registry);
+    m_registry.setTrace([this](app::WindowEvent event, const QString& name) {
+        m_trace << app::toString(event) + QLatin1Char(' ') + name;
+    });
+    QObject::connect(&m_registry, &app::WindowRegistry::lastWindowUnloaded, &m_registry, [this] {
+        ++m_ends;
+        m_trace << QStringLiteral("(the program ends)");
+    });
+}
+
+Session::~Session() {
+    deleteUnloadedWindows();
+}
+
+void Session::settle() {
+    QCoreApplication::processEvents();
+    m_draws.collect();
+    deleteUnloadedWindows();
+}
+
+QStringList Session::check() {
+    QStringList faults = aliveFaults() + companionFaults() + endFaults();
+    for (const QString& bad : m_draws.takeBad())
+        faults << QStringLiteral("non-finite coordinate drawn in ") + bad;
+    return faults;
+}
+
+QStringList Session::aliveFaults() const {
+    QStringList faults;
+    const QStringList open = m_registry.openWindows();
+    if (m_registry.formNames().size() != 45)
+        faults << QStringLiteral("the registry knows %1 windows").arg(m_registry.formNames().size());
+    for (const QString& name : open) {
+        toolkit::LiveWindow* window = m_registry.liveWindow(name);
+        if (!window || window->name() != name || m_registry.form(name)->window() != window)
+            faults << name + QStringLiteral(" is open but its window is not its own");
+        else if (!window->isVisible())
+            faults << name + QStringLiteral(" is open but not visible");
+    }
+    const QString active = m_registry.activeWindow();
+    if (!active.isEmpty() && !open.contains(active))
+        faults << QStringLiteral("the active window %1 is not open").arg(active);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<toolkit::LiveWindow*>(top);
+        if (window && window->isVisible() && m_registry.liveWindow(window->name()) != window)
+            faults << window->name() + QStringLiteral(" is on screen but was unloaded");
+    }
+    return faults;
+}
+
+QStringList Session::companionFaults() const {
+    QStringList faults;
+    for (const Pair& pair : companionPairs()) {
+        const bool companion = m_registry.isOpen(pair.companion);
+        const bool activity = m_registry.isOpen(pair.activity);
+        if (companion && !activity)
+            faults << pair.companion + QStringLiteral(" is open without ") + pair.activity;
+        else if (activity && !companion)
+            faults << pair.activity + QStringLiteral(" is open without ") + pair.companion;
+    }
+    return faults;
+}
+
+QStringList Session::endFaults() {
+    QStringList faults;
+    const QStringList open = m_registry.openWindows();
+    const bool ended = m_ends > m_endsChecked;
+    if (ended && !open.isEmpty())
+        faults << QStringLiteral("the program ends with windows open: ") + open.join(u", ");
+    if (!ended && open.isEmpty() && m_openAtLastCheck)
+        faults << QStringLiteral("every window is closed but the program does not end");
+    m_endsChecked = m_ends;
+    m_openAtLastCheck = !open.isEmpty();
+    return faults;
+}
+
+}  // namespace robustness

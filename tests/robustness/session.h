@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <vector>
+
+#include "app/windowregistry.h"
+#include "canvas/canvas.h"
+
+namespace robustness {
+
+extern const QString kMenu;
+
+// The three activity windows of an example that stand with a companion figure, and the companion
+// that must be open exactly while its activity window is.
+struct Pair {
+    QString companion;
+    QString activity;
+};
+const std::vector<Pair>& companionPairs();
+
+// The 24 windows that draw a figure: the six studies and the eighteen companions.
+QStringList drawingWindows();
+
+// Watches every drawing operation that any surface issues and keeps the ones with a coordinate
+// that is not a finite number.
+class DrawWatch {
+public:
+    DrawWatch();
+    ~DrawWatch();
+    DrawWatch(const DrawWatch&) = delete;
+    DrawWatch& operator=(const DrawWatch&) = delete;
+
+    // Reads what the surfaces issued since the last call; call before deferred deletions, so that
+    // a surface unloaded during the event is still read.
+    void collect();
+    // The bad operations seen since the last take, described, and their count since the start.
+    QStringList takeBad();
+    long long operations() const { return m_operations; }
+
+    static bool isFinite(const canvas::DrawOp& op);
+    static QString describe(const canvas::DrawOp& op);
+
+private:
+    struct Seen {
+        QPointer<canvas::Canvas> surface;
+        std::size_t read = 0;
+        QString window;
+    };
+    std::vector<Seen> m_seen;
+    QStringList m_bad;
+    long long m_operations = 0;
+};
+
+// The whole program in this process, as the executable builds it, with the checks that every
+// robustness run makes after each whole event.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    app::WindowRegistry& registry() { return m_registry; }
+    DrawWatch& draws() { return m_draws; }
+
+    // Lets every queued event run, reads the surfaces, then destroys the unloaded windows as the
+    // event loop would.
+    void settle();
+
+    // Everything that does not hold after a whole event; empty when the program is sound.
+    QStringList check();
+
+    // The Load, Activate and Unload handlers that ran since the last take.
+    QStringList takeTrace() { return std::exchange(m_trace, {}); }
+    // How many times the program would have ended.
+    int ends() const { return m_ends; }
+
+private:
+    QStringList aliveFaults() const;
+    QStringList companionFaults() const;
+    QStringList endFaults();
+
+    app::WindowRegistry m_registry;
+    DrawWatch m_draws;
+    QStringList m_trace;
+    int m_ends = 0;
+    int m_endsChecked = 0;
+    bool m_openAtLastCheck = false;
+};
+
+// Drops every window unloaded so far, as returning to the event loop does.
+void deleteUnloadedWindows();
+
+// The peak resident memory of this process so far, in kilobytes.
+long peakResidentKilobytes();
+
+}  // namespace robustness

@@ -1,0 +1,84 @@
+// Seeded storms of pupil events over the whole program, with the program's soundness checked
+// after every single event.
+#include <QTest>
+#include <deque>
+
+#include "tests/robustness/pupil.h"
+#include "tests/robustness/session.h"
+#include "toolkit/units.h"
+
+using robustness::kMenu;
+using robustness::Pupil;
+using robustness::Session;
+
+namespace {
+
+constexpr int kEventsPerSeed = 10000;
+constexpr int kRemembered = 40;
+
+// Env PASAPAS_STORM_EVENTS runs longer storms by hand; the suite keeps the bounded count.
+int eventsPerSeed() {
+    const int asked = qEnvironmentVariableIntValue("PASAPAS_STORM_EVENTS");
+    return asked > 0 ? asked : kEventsPerSeed;
+}
+
+QString report(quint32 seed, int event, const std::deque<QString>& recent,
+               const QStringList& trace, const QStringList& faults) {
+    QString text = QStringLiteral("seed %1, event %2:\n  ").arg(seed).arg(event);
+    text += faults.join(QStringLiteral("\n  "));
+    text += QStringLiteral("\nlast events:");
+    for (const QString& e : recent)
+        text += QStringLiteral("\n  ") + e;
+    text += QStringLiteral("\nhandlers of the last event: ") + trace.join(QStringLiteral(", "));
+    return text;
+}
+
+}  // namespace
+
+class TestStorm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { toolkit::setScaleFactor(1); }
+
+    void everyEventLeavesTheProgramSound_data() {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+    void everyEventLeavesTheProgramSound() {
+        QFETCH(quint32, seed);
+        Session session;
+        Pupil pupil(session, seed);
+        std::deque<QString> recent;
+        session.registry().show(kMenu);
+        session.settle();
+        QVERIFY(session.check().isEmpty());
+
+        const int events = eventsPerSeed();
+        int restarts = 0;
+        for (int i = 0; i < events; ++i) {
+            recent.push_back(pupil.act());
+            if (recent.size() > kRemembered)
+                recent.pop_front();
+            session.settle();
+            const QStringList faults = session.check();
+            const QStringList trace = session.takeTrace();
+            if (!faults.isEmpty())
+                QFAIL(qPrintable(report(seed, i, recent, trace, faults)));
+            if (session.registry().openWindows().isEmpty() && !pupil.isHolding()) {
+                // The program ended; a new one starts where this one stopped.
+                ++restarts;
+                recent.push_back(QStringLiteral("-- the program starts again --"));
+                session.registry().show(kMenu);
+                session.settle();
+                session.takeTrace();
+                QVERIFY(session.check().isEmpty());
+            }
+        }
+        qInfo("seed %u: %d events, %lld drawing operations checked, %d ends", seed, events,
+              session.draws().operations(), restarts);
+    }
+};
+
+QTEST_MAIN(TestStorm)
+#include "tst_storm.moc"
