@@ -139,6 +139,7 @@ void WindowRegistry::create(Slot& slot) {
     if (layout->drawing) {
         auto* surface =
             new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
+        surface->setAccessibleName(QStringLiteral("figure"));
         window->clientArea()->setSurface(surface);
         Events* events = slot.events;
         QObject::connect(surface, &canvas::Canvas::mouseDown, events,

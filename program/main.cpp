@@ -6,7 +6,6 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pasapas"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pas à pas"));
     // The program ends when its last window is unloaded, not when Qt sees no visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 

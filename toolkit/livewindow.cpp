@@ -115,9 +115,7 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     for (const ControlLayout& control : layout.controls)
         addControl(control);
 
-    const QSize client = twipsToPixels(layout.geometry.size());
-    resize(client.width(), client.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
-    move(twipsToPixels(layout.geometry.topLeft()));
+    setGeometryTwips(layout.geometry);
 }
 
 LiveWindow::~LiveWindow() {
@@ -222,15 +220,14 @@ void LiveWindow::setGeometryTwips(const QRectF& twips) {
 }
 
 QRectF LiveWindow::geometryTwips() const {
+    // The top-level's own size, not the client area's: that one is laid out only once shown.
     const QRect g = geometry();
-    QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(m_client->width()),
-                 pixelsToTwips(m_client->height()));
-    if (m_geometryTwips) {
-        if (g.topLeft() == m_geometryPixels.topLeft())
-            twips.moveTopLeft(m_geometryTwips->topLeft());
-        if (m_client->size() == m_geometryPixels.size())
-            twips.setSize(m_geometryTwips->size());
-    }
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    const QSize client(g.width(), g.height() - menuHeight);
+    QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(client.width()),
+                 pixelsToTwips(client.height()));
+    if (g.topLeft() == m_geometryPixels.topLeft()) twips.moveTopLeft(m_geometryTwips.topLeft());
+    if (client == m_geometryPixels.size()) twips.setSize(m_geometryTwips.size());
     return twips;
 }
 

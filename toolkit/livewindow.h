@@ -139,7 +139,7 @@ private:
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client = nullptr;
     std::vector<Entry> m_controls;
-    std::optional<QRectF> m_geometryTwips;  // as a handler last set it
+    QRectF m_geometryTwips;  // as stored, or as a handler last set it
     QRect m_geometryPixels;                 // where that put the window
 
     QPointer<TextBox> m_dragSource;

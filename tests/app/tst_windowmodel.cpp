@@ -125,6 +125,8 @@ private Q_SLOTS:
         QCOMPARE(companion->geometryTwips().topLeft(), QPointF(4800, 300));
         QVERIFY(companion->isVisible());
         QVERIFY(companion->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(QTest::qWaitForWindowExposed(companion));
+        QCOMPARE(companion->geometry(), QRect(320, 20, 309, 161));
         // The platform's late reports of our own Show run no second Activate.
         QTest::qWait(50);
         QCOMPARE(p.take(), QStringList{});

@@ -57,6 +57,13 @@ const char* kDragWindow = R"({
      "caption": "CONTINUER"}
   ]})";
 
+// The drag window on screen, with its events written down.
+struct ShownDragWindow {
+    EventLog log;
+    LiveWindow window{*parseWindowLayout(kDragWindow), &log};
+    ShownDragWindow() { window.show(); }
+};
+
 QPoint centreInWindow(QWidget* w) {
     return w->mapTo(w->window(), w->rect().center());
 }
@@ -171,11 +178,10 @@ private Q_SLOTS:
     // The automatic drag: DragOver reaches the box under the pointer, the release drops there,
     // and the dragged box stays where it was.
     void dragReachesTheBoxUnderThePointer() {
-        const auto layout = parseWindowLayout(kDragWindow);
-        EventLog log;
-        LiveWindow window(*layout, &log);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownDragWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        LiveWindow& window = shown.window;
+        EventLog& log = shown.log;
         TextBox* source = window.textBox(QStringLiteral("Text5"), 0);
         TextBox* slot = window.textBox(QStringLiteral("Text5"), 1);
         const QRect before = source->geometry();
@@ -196,11 +202,10 @@ private Q_SLOTS:
     }
     void dropOnTheBackgroundOrADisabledBox() {
         QFETCH(QString, where);
-        const auto layout = parseWindowLayout(kDragWindow);
-        EventLog log;
-        LiveWindow window(*layout, &log);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownDragWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        LiveWindow& window = shown.window;
+        EventLog& log = shown.log;
         TextBox* source = window.textBox(QStringLiteral("Text5"), 0);
         const QPoint to =
             where.isEmpty() ? QPoint(350, 250) : centreInWindow(window.textBox(where));
@@ -209,11 +214,10 @@ private Q_SLOTS:
     }
 
     void clicksReachTheWindow() {
-        const auto layout = parseWindowLayout(kDragWindow);
-        EventLog log;
-        LiveWindow window(*layout, &log);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownDragWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        LiveWindow& window = shown.window;
+        EventLog& log = shown.log;
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(38, 250));
         QCOMPARE(log.lines, (QStringList{"down:570,3750", "up:570,3750", "click"}));
         log.lines.clear();
@@ -228,11 +232,10 @@ private Q_SLOTS:
     }
 
     void keyboardCanDriveTheSameDrag() {
-        const auto layout = parseWindowLayout(kDragWindow);
-        EventLog log;
-        LiveWindow window(*layout, &log);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ShownDragWindow shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        LiveWindow& window = shown.window;
+        EventLog& log = shown.log;
         TextBox* source = window.textBox(QStringLiteral("Text5"), 0);
         TextBox* target = window.textBox(QStringLiteral("Text5"), 2);
         window.beginDrag(source, source->mapToGlobal(source->rect().center()));
