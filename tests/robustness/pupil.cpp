@@ -13,9 +13,12 @@ QString at(QPoint p) {
 
 QString buttonName(Qt::MouseButton button) {
     switch (button) {
-    case Qt::RightButton: return QStringLiteral("right");
-    case Qt::MiddleButton: return QStringLiteral("middle");
-    default: return QStringLiteral("left");
+        case Qt::RightButton:
+            return QStringLiteral("right");
+        case Qt::MiddleButton:
+            return QStringLiteral("middle");
+        default:
+            return QStringLiteral("left");
     }
 }
 

@@ -49,19 +49,24 @@ bool DrawWatch::isFinite(const canvas::DrawOp& op) {
     // The surface hands its coordinates on in single precision: beyond FLT_MAX they would
     // arrive as infinities.
     const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; };
-    return finite(op.from.x()) && finite(op.from.y()) && finite(op.to.x()) &&
-           finite(op.to.y()) && finite(op.radius);
+    return finite(op.from.x()) && finite(op.from.y()) && finite(op.to.x()) && finite(op.to.y()) &&
+           finite(op.radius);
 }
 
 QString DrawWatch::describe(const canvas::DrawOp& op) {
     using Kind = canvas::DrawOp::Kind;
     const auto p = [](QPointF q) { return QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y()); };
     switch (op.kind) {
-    case Kind::PSet: return QStringLiteral("PSet ") + p(op.from);
-    case Kind::Line: return QStringLiteral("Line ") + p(op.from) + QStringLiteral(" - ") + p(op.to);
-    case Kind::Circle: return QStringLiteral("Circle ") + p(op.from) + QStringLiteral(" r %1").arg(op.radius);
-    case Kind::Print: return QStringLiteral("Print \"%1\" at ").arg(op.text) + p(op.from);
-    case Kind::Cls: return QStringLiteral("Cls");
+        case Kind::PSet:
+            return QStringLiteral("PSet ") + p(op.from);
+        case Kind::Line:
+            return QStringLiteral("Line ") + p(op.from) + QStringLiteral(" - ") + p(op.to);
+        case Kind::Circle:
+            return QStringLiteral("Circle ") + p(op.from) + QStringLiteral(" r %1").arg(op.radius);
+        case Kind::Print:
+            return QStringLiteral("Print \"%1\" at ").arg(op.text) + p(op.from);
+        case Kind::Cls:
+            return QStringLiteral("Cls");
     }
     return {};
 }
@@ -98,6 +103,19 @@ QStringList DrawWatch::takeBad() {
 
 // ---- Session ----
 
+namespace {
+
+Session* g_session = nullptr;
+
+// What the offscreen platform and the test library say about their own limits.
+bool isPlatformNotice(const QString& text) {
+    return text.startsWith(QLatin1String("This plugin does not support")) ||
+           (text.startsWith(QLatin1String("Mouse event at")) &&
+            text.contains(QLatin1String("outside target window")));
+}
+
+}  // namespace
+
 void deleteUnloadedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -109,6 +127,8 @@ long peakResidentKilobytes() {
 }
 
 Session::Session() {
+    g_session = this;
+    m_previousHandler = qInstallMessageHandler(&Session::onMessage);
     program::registerAllForms(m_registry);
     m_registry.setTrace([this](app::WindowEvent event, const QString& name) {
         m_trace << app::toString(event) + QLatin1Char(' ') + name;
@@ -121,6 +141,23 @@ Session::Session() {
 
 Session::~Session() {
     deleteUnloadedWindows();
+    qInstallMessageHandler(m_previousHandler);
+    g_session = nullptr;
+}
+
+void Session::onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    Session* session = g_session;
+    if (!session)
+        return;
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        if (isPlatformNotice(text))
+            return;
+        // A warning of the program (a window shown by a name that does not exist, a layout
+        // missing) is a fault of its own.
+        session->m_warnings << text;
+    }
+    if (session->m_previousHandler)
+        session->m_previousHandler(type, context, text);
 }
 
 void Session::settle() {
@@ -131,6 +168,8 @@ void Session::settle() {
 
 QStringList Session::check() {
     QStringList faults = aliveFaults() + companionFaults() + endFaults();
+    for (const QString& warning : std::exchange(m_warnings, {}))
+        faults << QStringLiteral("warning: ") + warning;
     for (const QString& bad : m_draws.takeBad())
         faults << QStringLiteral("non-finite coordinate drawn in ") + bad;
     return faults;
@@ -140,7 +179,8 @@ QStringList Session::aliveFaults() const {
     QStringList faults;
     const QStringList open = m_registry.openWindows();
     if (m_registry.formNames().size() != 45)
-        faults << QStringLiteral("the registry knows %1 windows").arg(m_registry.formNames().size());
+        faults
+            << QStringLiteral("the registry knows %1 windows").arg(m_registry.formNames().size());
     for (const QString& name : open) {
         toolkit::LiveWindow* window = m_registry.liveWindow(name);
         if (!window || window->name() != name || m_registry.form(name)->window() != window)

@@ -77,6 +77,8 @@ public:
     int ends() const { return m_ends; }
 
 private:
+    static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
+
     QStringList aliveFaults() const;
     QStringList companionFaults() const;
     QStringList endFaults();
@@ -87,6 +89,8 @@ private:
     int m_ends = 0;
     int m_endsChecked = 0;
     bool m_openAtLastCheck = false;
+    QStringList m_warnings;
+    QtMessageHandler m_previousHandler = nullptr;
 };
 
 // Drops every window unloaded so far, as returning to the event loop does.

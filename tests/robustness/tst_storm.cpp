@@ -22,8 +22,8 @@ int eventsPerSeed() {
     return asked > 0 ? asked : kEventsPerSeed;
 }
 
-QString report(quint32 seed, int event, const std::deque<QString>& recent,
-               const QStringList& trace, const QStringList& faults) {
+QString report(quint32 seed, int event, const std::deque<QString>& recent, const QStringList& trace,
+               const QStringList& faults) {
     QString text = QStringLiteral("seed %1, event %2:\n  ").arg(seed).arg(event);
     text += faults.join(QStringLiteral("\n  "));
     text += QStringLiteral("\nlast events:");
@@ -77,6 +77,52 @@ private Q_SLOTS:
         }
         qInfo("seed %u: %d events, %lld drawing operations checked, %d ends", seed, events,
               session.draws().operations(), restarts);
+    }
+
+    // With the main menu closed, the chain's handlers unload the last window and show the next
+    // one: the program must go on, and end only when the chain leaves nothing open.
+    void theChainEndsTheProgramOnlyWhenNothingIsLeft_data() {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("left");
+        const auto row = [](const char* name, const char* opened, const char* window,
+                            const char* button, QStringList left) {
+            QTest::newRow(name) << QString::fromLatin1(opened) << QString::fromLatin1(window)
+                                << QString::fromLatin1(button) << left;
+        };
+        row("REFAIRE of a study", "exemple1p", "exemple1p", "Command2", {"exemple1p"});
+        row("REFAIRE of study 5", "exemple5p", "exemple5p", "Command2", {"exemple5p"});
+        row("CONTINUER of a study", "exemple3p", "exemple3p", "Command1",
+            {"exemple3sch", "figure3sch"});
+        row("CONTINUER of diagram 2", "figure2sch", "exemple2sch", "Command1",
+            {"exemple2", "figure2"});
+        row("CONTINUER of diagram 6", "figure6sch", "exemple6sch", "Command1",
+            {"exemple6", "figure6"});
+        row("CONTINUER of a proof", "figure4", "exemple4", "Command1", {"exemple4s", "figure4s"});
+        row("CONTINUER of wrap-up 2", "exemple2s", "figure2s", "Command1", {});
+        row("CONTINUER of wrap-up 3", "exemple3s", "figure3s", "Command1", {});
+        row("CONTINUER of the introduction", "intro", "intro", "Command1", {});
+    }
+    void theChainEndsTheProgramOnlyWhenNothingIsLeft() {
+        QFETCH(QString, opened);
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QStringList, left);
+        Session session;
+        session.registry().show(kMenu);
+        session.registry().show(opened);
+        session.registry().unload(kMenu);
+        session.settle();
+        QCOMPARE(session.ends(), 0);
+        toolkit::LiveWindow* live = session.registry().liveWindow(window);
+        QVERIFY(live);
+        // Hidden buttons too: CONTINUER appears only once an activity is done.
+        live->button(button)->click();
+        session.settle();
+        QCOMPARE(session.registry().openWindows(), left);
+        QCOMPARE(session.ends(), left.isEmpty() ? 1 : 0);
+        QCOMPARE(session.check(), QStringList{});
     }
 };
 
