@@ -164,17 +164,18 @@ QString Pupil::moveOrRelease() {
             m_session.registry().show(kMenu);
         window = m_session.registry().liveWindow(other.isEmpty() ? kMenu : other);
     }
+    // Named before the event: a release that clicks a button may destroy the window.
+    const QString name = window->name();
     QString where;
     const QPoint p = pointIn(window, &where, true);
     if (chance(0.6)) {
         QTest::mouseMove(window->windowHandle(), p);
-        return QStringLiteral("move in %1 to %2 %3").arg(window->name(), where, at(p));
+        return QStringLiteral("move in %1 to %2 %3").arg(name, where, at(p));
     }
     const Qt::MouseButton button = m_hold->button;
     m_hold.reset();
     QTest::mouseRelease(window->windowHandle(), button, anyModifiers(), p);
-    return QStringLiteral("release %1 in %2 at %3 %4")
-        .arg(buttonName(button), window->name(), where, at(p));
+    return QStringLiteral("release %1 in %2 at %3 %4").arg(buttonName(button), name, where, at(p));
 }
 
 QString Pupil::clickButton() {

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenuBar>
+#include <QTest>
 #include <cfloat>
 #include <cmath>
 
@@ -126,11 +128,16 @@ long peakResidentKilobytes() {
     return usage.ru_maxrss;
 }
 
-Session::Session() {
+Session::Session(Recording recording) {
+    if (recording == Recording::On)
+        m_draws.emplace();
     g_session = this;
     m_previousHandler = qInstallMessageHandler(&Session::onMessage);
     program::registerAllForms(m_registry);
     m_registry.setTrace([this](app::WindowEvent event, const QString& name) {
+        // Only the recent handlers are of any use in a report; a long run must not pile them up.
+        if (m_trace.size() >= 200)
+            m_trace.removeFirst();
         m_trace << app::toString(event) + QLatin1Char(' ') + name;
     });
     QObject::connect(&m_registry, &app::WindowRegistry::lastWindowUnloaded, &m_registry, [this] {
@@ -162,7 +169,8 @@ void Session::onMessage(QtMsgType type, const QMessageLogContext& context, const
 
 void Session::settle() {
     QCoreApplication::processEvents();
-    m_draws.collect();
+    if (m_draws)
+        m_draws->collect();
     deleteUnloadedWindows();
 }
 
@@ -170,7 +178,7 @@ QStringList Session::check() {
     QStringList faults = aliveFaults() + companionFaults() + endFaults();
     for (const QString& warning : std::exchange(m_warnings, {}))
         faults << QStringLiteral("warning: ") + warning;
-    for (const QString& bad : m_draws.takeBad())
+    for (const QString& bad : m_draws ? m_draws->takeBad() : QStringList())
         faults << QStringLiteral("non-finite coordinate drawn in ") + bad;
     return faults;
 }
@@ -223,6 +231,78 @@ QStringList Session::endFaults() {
     m_endsChecked = m_ends;
     m_openAtLastCheck = !open.isEmpty();
     return faults;
+}
+
+// ---- the chain walk ----
+
+namespace {
+
+QString clickButton(Session& session, const QString& window, const QString& button) {
+    toolkit::LiveWindow* live = session.registry().liveWindow(window);
+    if (!live)
+        return window + QStringLiteral(" is not open");
+    toolkit::CommandButton* b = live->button(button);
+    if (!b)
+        return window + QStringLiteral(" has no ") + button;
+    // CONTINUER may still be hidden: the walk does not wait for the activity to be done.
+    b->click();
+    session.settle();
+    return {};
+}
+
+QString chooseMenuEntry(Session& session, const QString& entry) {
+    toolkit::LiveWindow* menu = session.registry().liveWindow(kMenu);
+    if (!menu || !menu->menuBar())
+        return QStringLiteral("the main menu is not open");
+    auto* action = menu->menuBar()->findChild<QAction*>(entry);
+    if (!action)
+        return QStringLiteral("the main menu has no ") + entry;
+    action->trigger();
+    session.settle();
+    return {};
+}
+
+// A few clicks spread over the figure, as a pupil builds it.
+void clickAround(Session& session, const QString& window, int clicks) {
+    toolkit::LiveWindow* live = session.registry().liveWindow(window);
+    canvas::Canvas* surface = live ? session.registry().form(window)->surface() : nullptr;
+    if (!surface)
+        return;
+    for (int i = 0; i < clicks; ++i) {
+        const QPoint p(surface->width() * (2 + (i * 5) % 7) / 10,
+                       surface->height() * (2 + (i * 3) % 7) / 10);
+        QTest::mouseClick(live->windowHandle(), Qt::LeftButton, {}, surface->mapTo(live, p));
+    }
+    session.settle();
+}
+
+}  // namespace
+
+QString walkEveryExample(Session& session) {
+    for (int n = 1; n <= 6; ++n) {
+        const auto name = [n](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
+        // Each activity: the window whose figure gets a few clicks, then the CONTINUER that
+        // leaves it.
+        const std::pair<QString, QString> steps[] = {
+            {name("exemple%1p"), name("exemple%1p")},
+            {name("figure%1sch"), name("exemple%1sch")},
+            {name("figure%1"), name("exemple%1")},
+            {name("figure%1s"), name("figure%1s")},
+        };
+        QString fault = chooseMenuEntry(session, QString::fromUtf8("menuétude%1").arg(n));
+        for (const auto& [figure, leaving] : steps) {
+            if (!fault.isEmpty())
+                break;
+            clickAround(session, figure, figure.startsWith(QLatin1String("exemple")) ? 12 : 3);
+            fault = clickButton(session, leaving, QStringLiteral("Command1"));
+        }
+        if (fault.isEmpty() && session.registry().openWindows() != QStringList{kMenu})
+            fault =
+                QStringLiteral("the chain left ") + session.registry().openWindows().join(u", ");
+        if (!fault.isEmpty())
+            return QStringLiteral("example %1: ").arg(n) + fault;
+    }
+    return {};
 }
 
 }  // namespace robustness

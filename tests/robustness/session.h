@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "app/windowregistry.h"
@@ -52,17 +53,20 @@ private:
     long long m_operations = 0;
 };
 
+// Whether the surfaces keep every operation they issue, so that each can be checked.
+enum class Recording { On, Off };
+
 // The whole program in this process, as the executable builds it, with the checks that every
 // robustness run makes after each whole event.
 class Session {
 public:
-    Session();
+    explicit Session(Recording recording = Recording::On);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
     app::WindowRegistry& registry() { return m_registry; }
-    DrawWatch& draws() { return m_draws; }
+    DrawWatch& draws() { return *m_draws; }
 
     // Lets every queued event run, reads the surfaces, then destroys the unloaded windows as the
     // event loop would.
@@ -84,7 +88,7 @@ private:
     QStringList endFaults();
 
     app::WindowRegistry m_registry;
-    DrawWatch m_draws;
+    std::optional<DrawWatch> m_draws;
     QStringList m_trace;
     int m_ends = 0;
     int m_endsChecked = 0;
@@ -92,6 +96,11 @@ private:
     QStringList m_warnings;
     QtMessageHandler m_previousHandler = nullptr;
 };
+
+// Walks the whole chain of each example in turn, from the main menu and back to it: the study
+// (its figure built by a few clicks), the diagram, the proof, the wrap-up page, each left by its
+// CONTINUER. Returns what went wrong, or nothing.
+QString walkEveryExample(Session& session);
 
 // Drops every window unloaded so far, as returning to the event loop does.
 void deleteUnloadedWindows();
