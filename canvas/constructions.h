@@ -7,7 +7,9 @@
 // The geometric constructions of the six figures, as closed formulas evaluated in double
 // precision in the order written. A construction fails (returns nothing) when one of its
 // denominators is exactly 0 or when its result is not finite; the caller then keeps the previous
-// value or skips the drawing.
+// value or skips the drawing. The constructions without a denominator (midpoint, fourth vertex,
+// distance, symmetric point, orthocentre) always give their value; only coordinates near the
+// limits of a double could make it infinite, and the surface draws nothing that is not finite.
 namespace canvas {
 
 using Point = QPointF;

@@ -1,23 +1,36 @@
 #include "diagram/diagramforms.h"
 
 #include "app/windowregistry.h"
+#include "diagram/answerkey.h"
 
 namespace diagram {
 namespace {
 
-// A proof diagram's place in its example: its companion figure comes back on a background click
-// and goes with it; CONTINUER leads to the proof writing.
+const QString kInstruction = QStringLiteral(
+    "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
+    "textes en grisé");
+
+// A proof diagram: the pupil drags grey statements onto the "?" boxes and properties onto the
+// "?" beside the arrows. The diagram's progress is only in its boxes, so each Show starts it
+// again from the stored layout. Its companion figure comes back on a background click and on
+// every match, and goes with it; CONTINUER leads to the proof writing.
 class DiagramForm : public app::Form {
 public:
     explicit DiagramForm(int example)
         : Form(QStringLiteral("exemple%1sch").arg(example)),
           m_example(example),
-          m_companion(QStringLiteral("figure%1sch").arg(example)) {}
+          m_companion(QStringLiteral("figure%1sch").arg(example)),
+          m_key(storedAnswerKey(name())) {}
 
+    void onActivate() override {
+        if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
+            message->setText(kInstruction);
+    }
     void onClick() override { show(m_companion); }
     void onUnload() override { unload(m_companion); }
     void onButtonClick(const toolkit::ControlId& id) override {
-        if (id.name != QLatin1String("Command1")) return;
+        if (id.name != QLatin1String("Command1"))
+            return;
         if (m_example <= 4) {
             unload(m_companion);
             unload(name());
@@ -28,15 +41,38 @@ public:
         show(QStringLiteral("figure%1").arg(m_example));
     }
 
+    // A match fills the box the moment the right box enters it, and again at every move over
+    // it; the drop that follows has nothing left to do.
+    void onDragOver(const toolkit::DragArgs& args) override {
+        if (!args.source)
+            return;
+        const SourceText sourceText = [this](int index) -> std::optional<QString> {
+            if (const toolkit::TextBox* box = textBox(m_key.sources, index))
+                return box->text();
+            return std::nullopt;
+        };
+        for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
+            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index))
+                slot->setText(match.text);
+            if (match.hidden) {
+                if (toolkit::TextBox* source = textBox(match.hidden->name, match.hidden->index))
+                    source->hide();
+            }
+            show(m_companion);
+        }
+    }
+
 private:
     int m_example;
     QString m_companion;
+    AnswerKey m_key;
 };
 
 }  // namespace
 
 void registerDiagramForms(app::WindowRegistry& registry) {
-    for (int n = 1; n <= 6; ++n) registry.add(std::make_unique<DiagramForm>(n));
+    for (int n = 1; n <= 6; ++n)
+        registry.add(std::make_unique<DiagramForm>(n));
 }
 
 }  // namespace diagram

@@ -6,6 +6,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pasapas"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pasapas.PasAPas"));
     // The program ends when its last window is unloaded, not when Qt sees no visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -2,9 +2,13 @@
 # Installs the Debian packages that building (and, with "test", testing) needs, if missing.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ qt6-base-dev libgl-dev)
+packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libbenchmark-dev)
+  # The package test: building the Debian package and checking it as Debian does.
+  packages+=(dpkg-dev lintian appstream desktop-file-utils file binutils)
+  # Reading the program from outside: a virtual display and the accessibility bus.
+  packages+=(xvfb at-spi2-core python3-pyatspi dbus)
 fi
 
 missing=()

@@ -49,12 +49,25 @@ QString toString(const ControlId& id) {
     return id.index < 0 ? id.name : QStringLiteral("%1(%2)").arg(id.name).arg(id.index);
 }
 
+QString screenFamily(const QString& storedFamily) {
+    if (QFontDatabase::hasFamily(storedFamily)) return storedFamily;
+    // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
+    // texts inside their boxes, where the wide default sans serif would spill over.
+    static const QString narrowSans = [] {
+        for (const char* family : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
+            if (QFontDatabase::hasFamily(QLatin1String(family))) return QString::fromLatin1(family);
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }();
+    return narrowSans;
+}
+
 QFont screenFont(const StoredFont& stored) {
-    static const QString fallback = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    QFont font(QFontDatabase::hasFamily(stored.family) ? stored.family : fallback);
+    QFont font(screenFamily(stored.family));
+    // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
+    // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
+    if (font.family() != stored.family) font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(
-        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);

@@ -126,6 +126,7 @@ private:
 // The font a stored font stands for on this screen: the same size in design pixels, times the
 // scale factor. The stored family is used where it exists; otherwise the system's sans serif.
 QFont screenFont(const StoredFont& stored);
+QString screenFamily(const QString& storedFamily);
 
 // A stored picture from the program's content (":/content/pictures/<file>"); null if missing.
 QPixmap storedPicture(const QString& file);

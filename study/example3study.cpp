@@ -1,0 +1,151 @@
+#include <array>
+
+#include "canvas/canvas.h"
+#include "study/examples.h"
+
+// Example 3: the midpoints I, J, K, L of the sides of ABCD seem to form a parallelogram.
+namespace study {
+namespace {
+
+enum Free { A, B, C, D };
+
+constexpr qint16 kMovesBeforeObservation = 10;
+
+class Example3Study : public StudyForm {
+public:
+    Example3Study()
+        : StudyForm({3, StudyStart::OnLoad, 10, 4,
+                     QStringLiteral("Cliquer pour placer des points A, B, C et D.")}) {}
+
+    void onMouseUp(const toolkit::MouseArgs& args) override {
+        moveGrabbedPoint(args.position);
+        if (moveCount() == kMovesBeforeObservation) {
+            message(
+                QStringLiteral("Il semble que le quadrilatère rouge IJKL soit un "
+                               "parallélogramme. Est-ce toujours vrai? C'est à démontrer..."));
+            showContinue();
+        }
+    }
+
+private:
+    void constructionStep(int press, Point at) override {
+        auto& p = m_free;
+        switch (press) {
+            case 1:
+            case 2:
+            case 3: {
+                static const QString labels[] = {QStringLiteral("A"), QStringLiteral("B"),
+                                                 QStringLiteral("C")};
+                p[press - 1] = at;
+                setDrawWidth(4);
+                dot(p[press - 1], labels[press - 1]);
+                break;
+            }
+            case 4:
+                p[D] = at;
+                setDrawWidth(4);
+                dot(p[D], QStringLiteral("D"));
+                setDrawWidth(1);
+                drawQuadrilateral();
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le quadrilatère ABCD. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 5:
+                // All four midpoints now; the next presses show the values computed here.
+                computeMidpoints();
+                setDrawWidth(4);
+                dot(m_i, QStringLiteral(" I"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le milieu de [AB]. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 6:
+                dot(m_j, QStringLiteral(" J"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le milieu de [BC]. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 7:
+                dot(m_k, QStringLiteral(" K"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le milieu de [CD]. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 8:
+                dot(m_l, QStringLiteral(" L"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le milieu de [DA]. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 9:
+                setDrawWidth(1);
+                drawMidpointQuadrilateral();
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le quadrilatère IJKL. Cliquer pour "
+                                   "continuer."));
+                break;
+            case 10:
+                message(
+                    QStringLiteral("Déplacer les points A, B,C ou D et observer le quadrilatère "
+                                   "rouge IJKL."));
+                break;
+        }
+    }
+
+    std::span<Point> freePoints() override { return m_free; }
+
+    void redraw() override {
+        const auto& p = m_free;
+        computeMidpoints();
+        setDrawWidth(4);
+        dot(p[D], QStringLiteral(" D"));
+        dot(p[A], QStringLiteral(" A"));
+        dot(p[B], QStringLiteral(" B"));
+        dot(p[C], QStringLiteral(" C"));
+        dot(m_i, QStringLiteral(" I"));
+        dot(m_j, QStringLiteral(" J"));
+        dot(m_k, QStringLiteral(" K"));
+        dot(m_l, QStringLiteral(" L"));
+        setDrawWidth(1);
+        drawQuadrilateral();
+        drawMidpointQuadrilateral();
+    }
+
+    void computeMidpoints() {
+        const auto& p = m_free;
+        m_i = canvas::midpoint(p[A], p[B]);
+        m_j = canvas::midpoint(p[C], p[B]);
+        m_k = canvas::midpoint(p[C], p[D]);
+        m_l = canvas::midpoint(p[A], p[D]);
+    }
+
+    void drawQuadrilateral() {
+        const auto& p = m_free;
+        segment(p[A], p[B]);
+        segment(p[C], p[B]);
+        segment(p[A], p[D]);
+        segment(p[D], p[C]);
+    }
+
+    void drawMidpointQuadrilateral() {
+        segment(m_i, m_j, canvas::qbColor(12));
+        segment(m_j, m_k, canvas::qbColor(12));
+        segment(m_k, m_l, canvas::qbColor(12));
+        segment(m_i, m_l, canvas::qbColor(12));
+    }
+
+    std::array<Point, 4> m_free{};
+    Point m_i;
+    Point m_j;
+    Point m_k;
+    Point m_l;
+};
+
+}  // namespace
+
+std::unique_ptr<StudyForm> makeExample3Study() {
+    return std::make_unique<Example3Study>();
+}
+
+}  // namespace study

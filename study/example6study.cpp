@@ -1,0 +1,153 @@
+#include "canvas/canvas.h"
+#include "study/examples.h"
+#include "study/twocirclesstudy.h"
+
+// Example 6: on the figure of example 5, M and N are the second points of (AC) on the circle of
+// centre J and of (AD) on the circle of centre I; the altitudes (AB), (CN) and (DM) of ACD seem to
+// meet in one point. Drawn in twips.
+namespace study {
+namespace {
+
+constexpr qint16 kMovesBeforeObservation = 10;
+// The red lines run to 10000 twips from the left, or from the top when they are steep: a line
+// whose ordinates there pass 30000 twips is taken as x = f(y).
+constexpr double kRedLineEnd = 10000;
+constexpr double kSteepBeyond = 30000;
+
+class Example6Study : public TwoCirclesStudy {
+public:
+    Example6Study()
+        : TwoCirclesStudy(6, 50,
+                          QStringLiteral("Déplacer les points A, I ou J et observer les droites "
+                                         "rouges.")) {}
+
+    void onMouseUp(const toolkit::MouseArgs& args) override {
+        moveGrabbedPoint(args.position, MoveOrder::MoveThenClear);
+        if (moveCount() >= kMovesBeforeObservation) {
+            message(
+                QStringLiteral("Il semble que les droites rouges passent par un même point. "
+                               "Est-ce toujours vrai ? C'est à démontrer..."));
+            showContinue();
+        }
+    }
+
+private:
+    void constructionStep(int press, Point at) override {
+        const auto& p = m_free;
+        switch (press) {
+            case 6:
+                computeDiameters();
+                computeB();
+                setDrawWidth(4);
+                dot(m_b, QStringLiteral("B"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le point B, deuxième point "
+                                   "d'intersection des cercles. Cliquer pour continuer. "));
+                break;
+            case 7:
+                setDrawWidth(1);
+                segment(p[A], m_c);
+                setDrawWidth(4);
+                dot(m_c, QStringLiteral("C"));
+                computeM();
+                setDrawWidth(1);
+                segment(p[A], m_m);
+                setDrawWidth(4);
+                dot(m_m, QStringLiteral("M"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le diamètre [AC] du cercle de centre I "
+                                   "et le point d'intersection M de (AC) avec le cercle de centre "
+                                   "J. Cliquer pour continuer. "));
+                break;
+            case 8:
+                setDrawWidth(1);
+                segment(p[A], m_d);
+                setDrawWidth(4);
+                dot(m_d, QStringLiteral("D"));
+                computeN();
+                setDrawWidth(1);
+                segment(p[A], m_n);
+                setDrawWidth(4);
+                dot(m_n, QStringLiteral("N"));
+                message(
+                    QStringLiteral("L'ordinateur a dessiné le diamètre [AD] du cercle de centre J "
+                                   "et le point d'intersection N de (AD) avec le cercle de centre "
+                                   "I. Cliquer pour continuer. "));
+                break;
+            default:
+                placementStep(press, at);
+                break;
+        }
+    }
+
+    void redraw() override {
+        const auto& p = m_free;
+        setDrawWidth(4);
+        dot(p[A], QStringLiteral("A"));
+        dot(p[I], QStringLiteral("I"));
+        dot(p[J], QStringLiteral("J"));
+        computeRadii();
+        setDrawWidth(1);
+        circle(p[I], m_rI);
+        circle(p[J], m_rJ);
+        computeDiameters();
+        setDrawWidth(1);
+        segment(p[A], m_c);
+        segment(p[A], m_d);
+        computeB();
+        setDrawWidth(4);
+        dot(m_b, QStringLiteral("B"));
+        dot(m_c, QStringLiteral("C"));
+        dot(m_d, QStringLiteral("D"));
+        computeN();
+        computeM();
+        dot(m_n, QStringLiteral("N"));
+        dot(m_m, QStringLiteral("M"));
+        setDrawWidth(1);
+        segment(p[A], m_n);
+        segment(p[A], m_m);
+        drawRedLine(p[A], m_b);
+        drawRedLine(m_c, m_n);
+        drawRedLine(m_d, m_m);
+    }
+
+    // A = I or A = J leaves the point where it was.
+    void computeM() {
+        if (auto m = canvas::secondIntersection(m_free[I], m_free[A], m_free[J], m_rI, m_rJ))
+            m_m = *m;
+    }
+    void computeN() {
+        if (auto n = canvas::secondIntersection(m_free[J], m_free[A], m_free[I], m_rJ, m_rI))
+            m_n = *n;
+    }
+
+    // The end values are kept from one use to the next: a vertical pair draws with the last
+    // ordinates, and the steep test is made on them.
+    void drawRedLine(Point p1, Point p2) {
+        if (auto ends = canvas::lineThroughPoints(p1, p2, kRedLineEnd))
+            m_across = *ends;
+        const bool steep = m_across.atZero > kSteepBeyond || m_across.atZero < -kSteepBeyond ||
+                           m_across.atFar > kSteepBeyond || m_across.atFar < -kSteepBeyond;
+        if (steep) {
+            if (auto ends = canvas::lineThroughPointsSteep(p1, p2, kRedLineEnd))
+                m_down = *ends;
+            setDrawWidth(1);
+            segment({m_down.atZero, 0}, {m_down.atFar, kRedLineEnd}, canvas::qbColor(12));
+        } else {
+            segment({0, m_across.atZero}, {kRedLineEnd, m_across.atFar}, canvas::qbColor(12));
+        }
+    }
+
+    Point m_m;
+    Point m_n;
+    canvas::LineEnds m_across;  // y at x = 0 and x = 10000
+    canvas::LineEnds m_down;    // x at y = 0 and y = 10000, for a steep line
+};
+
+}  // namespace
+
+std::unique_ptr<StudyForm> makeExample6Study() {
+    return std::make_unique<Example6Study>();
+}
+
+}  // namespace study

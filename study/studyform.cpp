@@ -1,0 +1,137 @@
+#include "study/studyform.h"
+
+#include <limits>
+
+#include "canvas/canvas.h"
+#include "canvas/draggablepoints.h"
+#include "toolkit/controls.h"
+
+namespace study {
+namespace {
+
+// The counters are 16-bit fields: they stop at their largest value instead of wrapping round,
+// which would send the study back into its construction.
+void countOne(qint16& counter) {
+    if (counter < std::numeric_limits<qint16>::max())
+        ++counter;
+}
+
+const QString kButtonRedo = QStringLiteral("Command2");
+const QString kButtonContinue = QStringLiteral("Command1");
+const QString kMessageBox = QStringLiteral("Text1");
+
+}  // namespace
+
+StudyForm::StudyForm(StudySetup setup)
+    : Form(QStringLiteral("exemple%1p").arg(setup.example)), m_setup(std::move(setup)) {}
+
+void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint) {
+    m_clickCount = clickCount;
+    m_moveCount = moveCount;
+    m_grabbedPoint = grabbedPoint;
+}
+
+void StudyForm::onLoad() {
+    if (m_setup.start == StudyStart::OnLoad)
+        start();
+}
+
+void StudyForm::onActivate() {
+    if (m_setup.start == StudyStart::OnActivate)
+        start();
+}
+
+void StudyForm::start() {
+    resetCounters();
+    message(m_setup.firstMessage);
+    if (auto* next = button(kButtonContinue))
+        next->hide();
+}
+
+void StudyForm::resetCounters() {
+    m_clickCount = m_moveCount = m_grabbedPoint = 0;
+}
+
+void StudyForm::onButtonClick(const toolkit::ControlId& id) {
+    if (id.name == kButtonRedo) {
+        // Examples 5 and 6 unload before resetting; the others reset first.
+        const bool resetFirst = m_setup.start == StudyStart::OnLoad;
+        if (resetFirst)
+            resetCounters();
+        unload(name());
+        if (!resetFirst)
+            resetCounters();
+        show(name());
+    } else if (id.name == kButtonContinue) {
+        unload(name());
+        show(QStringLiteral("figure%1sch").arg(m_setup.example));
+    }
+}
+
+void StudyForm::onMouseDown(const toolkit::MouseArgs& args) {
+    countOne(m_clickCount);
+    if (m_clickCount <= m_setup.constructionPresses)
+        constructionStep(m_clickCount, args.position);
+    else
+        dragPress(args.position);
+}
+
+void StudyForm::dragPress(Point at) {
+    const std::span<Point> points = freePoints();
+    m_grabbedPoint = canvas::hitTest(std::span<const QPointF>(points.data(), points.size()),
+                                     m_setup.tolerance, at, m_grabbedPoint);
+}
+
+bool StudyForm::moveGrabbedPoint(Point at, MoveOrder order) {
+    const std::span<Point> points = freePoints();
+    if (m_grabbedPoint < 1 || std::size_t(m_grabbedPoint) > points.size())
+        return false;
+    Point& moved = points[std::size_t(m_grabbedPoint) - 1];
+    if (order == MoveOrder::MoveThenClear) {
+        moved = at;
+        drawing().cls();
+        countOne(m_moveCount);
+    } else {
+        countOne(m_moveCount);
+        drawing().cls();
+        moved = at;
+    }
+    redraw();
+    return true;
+}
+
+canvas::Canvas& StudyForm::drawing() const {
+    // Handlers only run while the window is open, and every study window draws.
+    Q_ASSERT(surface());
+    return *surface();
+}
+
+void StudyForm::setDrawWidth(int pixels) {
+    drawing().setDrawWidth(pixels);
+}
+
+void StudyForm::dot(Point p, const QString& label, std::optional<QColor> color) {
+    // The dot moves the current point onto p: the label's corner touches the dot.
+    drawing().pSet(p, color);
+    drawing().print(label);
+}
+
+void StudyForm::segment(Point from, Point to, std::optional<QColor> color) {
+    drawing().line(from, to, color);
+}
+
+void StudyForm::circle(Point centre, double radius) {
+    drawing().circle(centre, radius);
+}
+
+void StudyForm::message(const QString& text) {
+    if (auto* box = textBox(kMessageBox))
+        box->setText(text);
+}
+
+void StudyForm::showContinue() {
+    if (auto* next = button(kButtonContinue))
+        next->show();
+}
+
+}  // namespace study

@@ -1,0 +1,65 @@
+#!/usr/bin/python3
+"""Reads the program from outside, as a screen reader does: the main menu, a menu entry pressed
+through the accessibility bus, the windows that open, their buttons and the text of their boxes."""
+import sys
+import time
+
+import pyatspi
+
+
+def walk(acc):
+    yield acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def find_app():
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == "pasapas":
+                return app
+        time.sleep(0.1)
+    sys.exit("the program never appeared on the accessibility bus")
+
+
+def windows(app):
+    return {app.getChildAtIndex(i).name for i in range(app.childCount)}
+
+
+def wait_for(predicate, what):
+    for _ in range(100):
+        if predicate():
+            return
+        time.sleep(0.1)
+    sys.exit("never saw " + what)
+
+
+app = find_app()
+wait_for(lambda: "SOMMAIRE" in windows(app), "the main menu")
+entries = [a for a in walk(app) if a.getRoleName() == "menu item"]
+names = [e.name for e in entries]
+for wanted in ["INTRODUCTION", "EXEMPLE 1", "Schéma de la démonstration", "INFORMATIONS"]:
+    if wanted not in names:
+        sys.exit("menu entry missing: " + wanted)
+
+schema = next(e for e in entries if e.name == "Schéma de la démonstration")
+schema.queryAction().doAction(0)
+wait_for(lambda: "EXEMPLE 1 : schéma de la démonstration" in windows(app), "the diagram window")
+diagram = next(app.getChildAtIndex(i) for i in range(app.childCount)
+               if app.getChildAtIndex(i).name == "EXEMPLE 1 : schéma de la démonstration")
+
+buttons = [a.name for a in walk(diagram) if a.getRoleName() == "push button"]
+if "CONTINUER" not in buttons:
+    sys.exit("no CONTINUER button, found %r" % buttons)
+texts = []
+for acc in walk(diagram):
+    if acc.getRoleName() == "text":
+        t = acc.queryText()
+        texts.append((acc.name, t.getText(0, t.characterCount)))
+if not any("médiatrices" in text for _, text in texts):
+    sys.exit("the statement is not readable: %r" % texts[:5])
+if not any(name == "case à compléter" for name, _ in texts):
+    sys.exit("empty slots are not named by their role")
+print("accessibility: %d menu entries, %d text boxes read in the diagram" % (len(entries), len(texts)))

@@ -1,0 +1,139 @@
+#include "writing/proofwritingform.h"
+
+#include "toolkit/units.h"
+#include "writing/marking.h"
+#include "writing/proofdata.h"
+
+namespace writing {
+namespace {
+
+const QString kVerify = QStringLiteral("Command2");
+const QString kContinue = QStringLiteral("Command1");
+const QString kMessage = QStringLiteral("Text1");
+
+const QString kInstruction = QStringLiteral(
+    "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
+    "dans un cadre de gauche pour rédiger la démonstration. On peut appuyer sur le bouton "
+    "'vérifier' quand tous les textes ne sont pas placés mais on perd 2 points");
+
+}  // namespace
+
+ProofWritingForm::ProofWritingForm(int example)
+    : Form(QStringLiteral("exemple%1").arg(example)),
+      m_example(example),
+      m_companion(QStringLiteral("figure%1").arg(example)) {}
+
+const ProofData* ProofWritingForm::proof() {
+    if (!m_proof)
+        m_proof = storedProof(name());
+    return m_proof;
+}
+
+void ProofWritingForm::onLoad() {
+    m_complete = false;
+}
+
+void ProofWritingForm::placeAtBottomRight(const QString& buttonName, int rightMargin,
+                                          int bottomMargin) {
+    const toolkit::ControlLayout* stored = window()->layout().control(buttonName);
+    QWidget* widget = button(buttonName);
+    if (!stored || !widget)
+        return;
+    const QSizeF size = stored->geometry.size();
+    window()->setControlGeometry(
+        widget, QRectF(QPointF(toolkit::screenWidthTwips() - size.width() - rightMargin,
+                               toolkit::screenHeightTwips() - size.height() - bottomMargin),
+                       size));
+}
+
+void ProofWritingForm::onActivate() {
+    placeAtBottomRight(kContinue, 200, 1400);
+    placeAtBottomRight(kVerify, 200, 600);
+    toolkit::TextBox* message = textBox(kMessage);
+    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage);
+        stored && message) {
+        QRectF g = stored->geometry;
+        g.moveTop(toolkit::screenHeightTwips() - g.height() - 300);
+        window()->setControlGeometry(message, g);
+    }
+    // Once the proof is complete the pupil's way on is CONTINUER; coming back from the companion
+    // must not take it away.
+    if (!m_complete)
+        if (auto* next = button(kContinue))
+            next->hide();
+    if (message)
+        message->setText(kInstruction);
+}
+
+void ProofWritingForm::onClick() {
+    show(m_companion);
+}
+
+void ProofWritingForm::onUnload() {
+    unload(m_companion);
+}
+
+void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
+    if (id.name == kVerify) {
+        verify();
+    } else if (id.name == kContinue) {
+        unload(name());
+        unload(m_companion);
+        show(QStringLiteral("exemple%1s").arg(m_example));
+    }
+}
+
+void ProofWritingForm::onDragDrop(const toolkit::DragArgs& args) {
+    const ProofData* data = proof();
+    if (!data || !args.source || args.target.name != data->slotArray || args.target.index < 0 ||
+        args.target.index >= data->slotCount)
+        return;
+    toolkit::TextBox* slot = textBox(data->slotArray, args.target.index);
+    if (!slot || !slot->isEnabled())
+        return;
+    slot->setText(args.source->text());
+    slot->setTag(args.source->tag());
+    show(m_companion);
+}
+
+void ProofWritingForm::verify() {
+    const ProofData* data = proof();
+    if (!data)
+        return;
+    show(m_companion);
+    if (!isOpen())
+        return;
+    m_wellPlacedCount = 0;
+    m_verificationCount = countOneMore(m_verificationCount);
+    for (const AnswerRow& row : data->answerKey) {
+        toolkit::TextBox* slot = textBox(data->slotArray, row.slot);
+        toolkit::TextBox* key = textBox(data->sourceArray, row.source);
+        if (!slot || !key || slot->tag().isEmpty() || slot->tag() != key->tag())
+            continue;
+        slot->setEnabled(false);
+        key->hide();
+    }
+    for (int i = 0; i < data->slotCount; ++i) {
+        toolkit::TextBox* slot = textBox(data->slotArray, i);
+        if (!slot)
+            continue;
+        // A wrong line is emptied but keeps its Tag: it is right again only after a new drop.
+        if (slot->isEnabled())
+            slot->setText(QString());
+        else
+            m_wellPlacedCount = countOneMore(m_wellPlacedCount);
+    }
+    const Verdict verdict = verdictFor(m_wellPlacedCount, data->slotCount, m_verificationCount);
+    if (auto* message = textBox(kMessage))
+        message->setText(verdict.message);
+    if (!verdict.mark)
+        return;
+    if (auto* check = button(kVerify))
+        check->hide();
+    if (auto* next = button(kContinue))
+        next->show();
+    m_verificationCount = 0;
+    m_complete = true;
+}
+
+}  // namespace writing
