@@ -41,66 +41,53 @@ QStringList drawingWindows() {
 
 DrawWatch::DrawWatch() {
     canvas::Canvas::setRecording(true);
+    canvas::Canvas::setOperationObserver([this](const canvas::DrawOp& op) {
+        ++m_operations;
+        if (!isFinite(op))
+            m_bad << QStringLiteral("operation ") + canvas::toString(op);
+    });
+    canvas::Canvas::setPaintObserver([this](const canvas::PaintCall& call) {
+        ++m_paintCalls;
+        if (!staysNear(call)) {
+            const QRectF r = call.rect;
+            const QLineF l = call.line;
+            m_bad << QStringLiteral("paint call %1: rect (%2, %3, %4, %5) line (%6, %7)-(%8, %9)")
+                         .arg(int(call.shape))
+                         .arg(r.x())
+                         .arg(r.y())
+                         .arg(r.width())
+                         .arg(r.height())
+                         .arg(l.x1())
+                         .arg(l.y1())
+                         .arg(l.x2())
+                         .arg(l.y2());
+        }
+    });
 }
 
 DrawWatch::~DrawWatch() {
+    canvas::Canvas::setOperationObserver({});
+    canvas::Canvas::setPaintObserver({});
     canvas::Canvas::setRecording(false);
 }
 
 bool DrawWatch::isFinite(const canvas::DrawOp& op) {
-    // The surface hands its coordinates on in single precision: beyond FLT_MAX they would
+    // The figures hand their coordinates on in single precision: beyond FLT_MAX they would
     // arrive as infinities.
     const auto finite = [](double v) { return std::isfinite(v) && std::fabs(v) <= FLT_MAX; };
     return finite(op.from.x()) && finite(op.from.y()) && finite(op.to.x()) && finite(op.to.y()) &&
            finite(op.radius);
 }
 
-QString DrawWatch::describe(const canvas::DrawOp& op) {
-    using Kind = canvas::DrawOp::Kind;
-    const auto p = [](QPointF q) { return QStringLiteral("(%1, %2)").arg(q.x()).arg(q.y()); };
-    switch (op.kind) {
-        case Kind::PSet:
-            return QStringLiteral("PSet ") + p(op.from);
-        case Kind::Line:
-            return QStringLiteral("Line ") + p(op.from) + QStringLiteral(" - ") + p(op.to);
-        case Kind::Circle:
-            return QStringLiteral("Circle ") + p(op.from) + QStringLiteral(" r %1").arg(op.radius);
-        case Kind::Print:
-            return QStringLiteral("Print \"%1\" at ").arg(op.text) + p(op.from);
-        case Kind::Cls:
-            return QStringLiteral("Cls");
-    }
-    return {};
-}
-
-void DrawWatch::collect() {
-    std::erase_if(m_seen, [](const Seen& s) { return s.surface.isNull(); });
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<toolkit::LiveWindow*>(top);
-        if (!window)
-            continue;
-        for (canvas::Canvas* surface : window->findChildren<canvas::Canvas*>()) {
-            auto it = std::find_if(m_seen.begin(), m_seen.end(),
-                                   [surface](const Seen& s) { return s.surface == surface; });
-            if (it == m_seen.end()) {
-                m_seen.push_back({surface, 0, window->name()});
-                it = std::prev(m_seen.end());
-            }
-            const std::vector<canvas::DrawOp>& ops = surface->recorded();
-            if (ops.size() < it->read)
-                it->read = 0;
-            for (std::size_t i = it->read; i < ops.size(); ++i) {
-                ++m_operations;
-                if (!isFinite(ops[i]))
-                    m_bad << it->window + QStringLiteral(": ") + describe(ops[i]);
-            }
-            it->read = ops.size();
-        }
-    }
-}
-
-QStringList DrawWatch::takeBad() {
-    return std::exchange(m_bad, {});
+bool DrawWatch::staysNear(const canvas::PaintCall& call) {
+    // What reaches the painter is clipped to the surface: a few thousand pixels at most on any
+    // screen, so anything beyond this went round the clipping.
+    constexpr double kRunaway = 1e5;
+    const auto near = [](double v) { return std::isfinite(v) && std::fabs(v) <= kRunaway; };
+    const QRectF& r = call.rect;
+    const QLineF& l = call.line;
+    return near(r.x()) && near(r.y()) && near(r.width()) && near(r.height()) && near(l.x1()) &&
+           near(l.y1()) && near(l.x2()) && near(l.y2());
 }
 
 // ---- Session ----
@@ -169,8 +156,6 @@ void Session::onMessage(QtMsgType type, const QMessageLogContext& context, const
 
 void Session::settle() {
     QCoreApplication::processEvents();
-    if (m_draws)
-        m_draws->collect();
     deleteUnloadedWindows();
 }
 

@@ -23,8 +23,9 @@ const std::vector<Pair>& companionPairs();
 // The 24 windows that draw a figure: the six studies and the eighteen companions.
 QStringList drawingWindows();
 
-// Watches every drawing operation that any surface issues and keeps the ones with a coordinate
-// that is not a finite number.
+// Watches every drawing operation that any surface issues, and everything that the surfaces hand
+// to the painter, and keeps the ones with a coordinate that is not a finite number (or, at the
+// painter, that runs away from the surface).
 class DrawWatch {
 public:
     DrawWatch();
@@ -32,25 +33,18 @@ public:
     DrawWatch(const DrawWatch&) = delete;
     DrawWatch& operator=(const DrawWatch&) = delete;
 
-    // Reads what the surfaces issued since the last call; call before deferred deletions, so that
-    // a surface unloaded during the event is still read.
-    void collect();
-    // The bad operations seen since the last take, described, and their count since the start.
-    QStringList takeBad();
+    // The bad operations and paint calls seen since the last take, described.
+    QStringList takeBad() { return std::exchange(m_bad, {}); }
     long long operations() const { return m_operations; }
+    long long paintCalls() const { return m_paintCalls; }
 
     static bool isFinite(const canvas::DrawOp& op);
-    static QString describe(const canvas::DrawOp& op);
+    static bool staysNear(const canvas::PaintCall& call);
 
 private:
-    struct Seen {
-        QPointer<canvas::Canvas> surface;
-        std::size_t read = 0;
-        QString window;
-    };
-    std::vector<Seen> m_seen;
     QStringList m_bad;
     long long m_operations = 0;
+    long long m_paintCalls = 0;
 };
 
 // Whether the surfaces keep every operation they issue, so that each can be checked.
@@ -68,8 +62,7 @@ public:
     app::WindowRegistry& registry() { return m_registry; }
     DrawWatch& draws() { return *m_draws; }
 
-    // Lets every queued event run, reads the surfaces, then destroys the unloaded windows as the
-    // event loop would.
+    // Lets every queued event run, then destroys the unloaded windows as the event loop would.
     void settle();
 
     // Everything that does not hold after a whole event; empty when the program is sound.

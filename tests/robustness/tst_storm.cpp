@@ -75,8 +75,8 @@ private Q_SLOTS:
                 QVERIFY(session.check().isEmpty());
             }
         }
-        qInfo("seed %u: %d events, %lld drawing operations checked, %d ends", seed, events,
-              session.draws().operations(), restarts);
+        qInfo("seed %u: %d events, %lld drawing operations and %lld paint calls checked, %d ends",
+              seed, events, session.draws().operations(), session.draws().paintCalls(), restarts);
     }
 
     // With the main menu closed, the chain's handlers unload the last window and show the next
