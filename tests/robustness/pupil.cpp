@@ -150,8 +150,10 @@ QString Pupil::press() {
     QString where;
     const QPoint p = pointIn(window, &where, false);
     const Qt::MouseButton button = anyButton();
-    m_hold = Hold{window, name, button};
+    m_hold = Hold{window, name, button, {}};
     QTest::mousePress(window->windowHandle(), button, anyModifiers(), p);
+    if (window->isDragging() && window->draggedBox())
+        m_hold->dragged = toolkit::toString(window->draggedBox()->id());
     return QStringLiteral("press %1 in %2 at %3 %4").arg(buttonName(button), name, where, at(p));
 }
 
@@ -170,6 +172,10 @@ QString Pupil::moveOrRelease() {
     const QPoint p = pointIn(window, &where, true);
     if (chance(0.6)) {
         QTest::mouseMove(window->windowHandle(), p);
+        toolkit::LiveWindow* pressed = m_hold->window;
+        if (!m_hold->dragged.isEmpty() && pressed && pressed->isVisible() && !pressed->isDragging())
+            m_faults << QStringLiteral("the drag of %1 in %2 ended with the button still held")
+                            .arg(m_hold->dragged, m_hold->name);
         return QStringLiteral("move in %1 to %2 %3").arg(name, where, at(p));
     }
     const Qt::MouseButton button = m_hold->button;

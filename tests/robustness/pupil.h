@@ -22,12 +22,16 @@ public:
     QString act();
 
     bool isHolding() const { return m_hold.has_value(); }
+    // What the pupil saw go wrong under the mouse since the last take: a drag that ended while
+    // the button was still held (a match brings the companion forward in the middle of a drag).
+    QStringList takeFaults() { return std::exchange(m_faults, {}); }
 
 private:
     struct Hold {
         QPointer<toolkit::LiveWindow> window;
         QString name;
         Qt::MouseButton button = Qt::LeftButton;
+        QString dragged;  // the box the press started dragging, if any
     };
 
     int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(m_random); }
@@ -50,6 +54,7 @@ private:
     Session& m_session;
     std::mt19937 m_random;
     std::optional<Hold> m_hold;
+    QStringList m_faults;
 };
 
 }  // namespace robustness

@@ -126,6 +126,17 @@ Session::Session(Recording recording) {
         if (m_trace.size() >= 200)
             m_trace.removeFirst();
         m_trace << app::toString(event) + QLatin1Char(' ') + name;
+        // Activate runs when the program's active window changes, and only then: twice for one
+        // window with no other window activated between, and the window not unloaded, is a
+        // spurious Activate (a study would start again, a message would vanish).
+        if (event == app::WindowEvent::Activate) {
+            if (name == m_lastActivated)
+                m_activateFaults << QStringLiteral("a second Activate of ") + name +
+                                        QStringLiteral(" while it stayed the active window");
+            m_lastActivated = name;
+        } else if (event == app::WindowEvent::Unload && name == m_lastActivated) {
+            m_lastActivated.clear();
+        }
     });
     QObject::connect(&m_registry, &app::WindowRegistry::lastWindowUnloaded, &m_registry, [this] {
         ++m_ends;
@@ -161,6 +172,7 @@ void Session::settle() {
 
 QStringList Session::check() {
     QStringList faults = aliveFaults() + companionFaults() + endFaults();
+    faults += std::exchange(m_activateFaults, {});
     for (const QString& warning : std::exchange(m_warnings, {}))
         faults << QStringLiteral("warning: ") + warning;
     for (const QString& bad : m_draws ? m_draws->takeBad() : QStringList())

@@ -87,6 +87,8 @@ private:
     int m_endsChecked = 0;
     bool m_openAtLastCheck = false;
     QStringList m_warnings;
+    QString m_lastActivated;
+    QStringList m_activateFaults;
     QtMessageHandler m_previousHandler = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // Seeded storms of pupil events over the whole program, with the program's soundness checked
 // after every single event.
+#include <QSet>
 #include <QTest>
 #include <deque>
 
@@ -16,10 +17,18 @@ namespace {
 constexpr int kEventsPerSeed = 10000;
 constexpr int kRemembered = 40;
 
-// Env PASAPAS_STORM_EVENTS runs longer storms by hand; the suite keeps the bounded count.
+// By hand, PASAPAS_STORM_EVENTS=n and PASAPAS_STORM_SEEDS=first-last run longer or other storms;
+// the suite keeps its bounded run.
 int eventsPerSeed() {
     const int asked = qEnvironmentVariableIntValue("PASAPAS_STORM_EVENTS");
     return asked > 0 ? asked : kEventsPerSeed;
+}
+
+std::pair<quint32, quint32> seeds() {
+    const QStringList asked = qEnvironmentVariable("PASAPAS_STORM_SEEDS").split(u'-');
+    if (asked.size() == 2 && asked[0].toUInt() > 0 && asked[1].toUInt() >= asked[0].toUInt())
+        return {asked[0].toUInt(), asked[1].toUInt()};
+    return {1, 4};
 }
 
 QString report(quint32 seed, int event, const std::deque<QString>& recent, const QStringList& trace,
@@ -42,7 +51,8 @@ private Q_SLOTS:
 
     void everyEventLeavesTheProgramSound_data() {
         QTest::addColumn<quint32>("seed");
-        for (quint32 seed : {1u, 2u, 3u, 4u})
+        const auto [first, last] = seeds();
+        for (quint32 seed = first; seed <= last; ++seed)
             QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
     }
     void everyEventLeavesTheProgramSound() {
@@ -56,13 +66,17 @@ private Q_SLOTS:
 
         const int events = eventsPerSeed();
         int restarts = 0;
+        QSet<QString> opened;
         for (int i = 0; i < events; ++i) {
             recent.push_back(pupil.act());
             if (recent.size() > kRemembered)
                 recent.pop_front();
             session.settle();
-            const QStringList faults = session.check();
+            const QStringList faults = session.check() + pupil.takeFaults();
             const QStringList trace = session.takeTrace();
+            for (const QString& handler : trace)
+                if (handler.startsWith(QLatin1String("Load ")))
+                    opened.insert(handler.mid(5));
             if (!faults.isEmpty())
                 QFAIL(qPrintable(report(seed, i, recent, trace, faults)));
             if (session.registry().openWindows().isEmpty() && !pupil.isHolding()) {
@@ -75,8 +89,72 @@ private Q_SLOTS:
                 QVERIFY(session.check().isEmpty());
             }
         }
-        qInfo("seed %u: %d events, %lld drawing operations and %lld paint calls checked, %d ends",
-              seed, events, session.draws().operations(), session.draws().paintCalls(), restarts);
+        qInfo(
+            "seed %u: %d events over %d windows, %lld drawing operations and %lld paint calls "
+            "checked, %d ends",
+            seed, events, int(opened.size()), session.draws().operations(),
+            session.draws().paintCalls(), restarts);
+        // Otherwise the storm no longer reaches the whole program.
+        QVERIFY2(events < kEventsPerSeed || opened.size() == 45,
+                 qPrintable(QStringList(opened.begin(), opened.end()).join(u' ')));
+    }
+
+    // Every box of the diagrams and of the proofs dragged across every other box: a match or a
+    // drop brings the companion forward in the middle of the drag, which must go on until the
+    // button is released.
+    void aDragLastsUntilTheButtonIsReleased_data() {
+        QTest::addColumn<QString>("companion");
+        QTest::addColumn<QString>("window");
+        for (int n = 1; n <= 6; ++n) {
+            for (const char* suffix : {"sch", ""}) {
+                const QString window = QStringLiteral("exemple%1%2").arg(n).arg(suffix);
+                QTest::newRow(qPrintable(window))
+                    << QStringLiteral("figure%1%2").arg(n).arg(suffix) << window;
+            }
+        }
+    }
+    void aDragLastsUntilTheButtonIsReleased() {
+        QFETCH(QString, companion);
+        QFETCH(QString, window);
+        Session session;
+        session.registry().show(kMenu);
+        session.registry().show(companion);
+        session.settle();
+        toolkit::LiveWindow* live = session.registry().liveWindow(window);
+        QVERIFY(live);
+        QWindow* handle = live->windowHandle();
+        const auto centre = [live](toolkit::TextBox* box) {
+            return box->mapTo(live, box->rect().center());
+        };
+        const std::vector<toolkit::TextBox*> boxes = live->controlsOf<toolkit::TextBox>();
+        int drags = 0;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            toolkit::TextBox* source = boxes[i];
+            if (!source->isVisible() || !source->isEnabled() || !source->isDraggable())
+                continue;
+            const QString name = toolkit::toString(source->id());
+            QTest::mousePress(handle, Qt::LeftButton, {}, centre(source));
+            QVERIFY2(live->isDragging(), qPrintable(name + " does not drag"));
+            ++drags;
+            for (toolkit::TextBox* over : boxes) {
+                if (!over->isVisible())
+                    continue;
+                QTest::mouseMove(handle, centre(over));
+                session.settle();
+                QVERIFY2(live->isDragging(), qPrintable(name + " stopped dragging over " +
+                                                        toolkit::toString(over->id())));
+                const QStringList faults = session.check();
+                QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            }
+            toolkit::TextBox* target = boxes[(i + 1) % boxes.size()];
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, centre(target));
+            session.settle();
+            QVERIFY(!live->isDragging());
+            const QStringList faults = session.check();
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+            QVERIFY(session.registry().isOpen(window));
+        }
+        QVERIFY(drags > 0);
     }
 
     // With the main menu closed, the chain's handlers unload the last window and show the next
