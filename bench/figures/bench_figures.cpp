@@ -1,0 +1,169 @@
+// One redraw of each drawing window as the pupil causes it (a release that moves a free point:
+// Cls and the whole figure), against the floor: the very primitives that redraw issued, drawn
+// straight with QPainter into a QImage of the same size, in the same loop.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <chrono>
+#include <memory>
+
+#include "app/windowregistry.h"
+#include "canvas/canvas.h"
+#include "program/program.h"
+#include "study/studyform.h"
+#include "tests/study/studyfixture.h"
+#include "toolkit/units.h"
+
+namespace {
+
+using canvas::DrawOp;
+using Clock = std::chrono::steady_clock;
+
+// A drawing window brought to the point where a release redraws its whole figure.
+struct Prepared {
+    std::unique_ptr<studytest::Study> study;        // a study window, with its own registry
+    std::unique_ptr<app::WindowRegistry> registry;  // or a companion figure window
+    app::Form* form = nullptr;
+    QPointF grabbed;  // where the grabbed free point stands
+};
+
+// The free point a press grabs: the first dot of the figure whose press makes a release redraw.
+bool grabAFreePoint(Prepared& p) {
+    canvas::Canvas* surface = p.form->surface();
+    const std::vector<DrawOp> figure = surface->recordedSinceCls();
+    for (const DrawOp& op : figure) {
+        if (op.kind != DrawOp::Kind::PSet)
+            continue;
+        p.form->onMouseDown({Qt::LeftButton, {}, op.from});
+        const std::size_t before = surface->recorded().size();
+        p.form->onMouseUp({Qt::LeftButton, {}, op.from});
+        if (surface->recorded().size() > before) {
+            p.grabbed = op.from;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<Prepared> prepare(const QString& window, double scale) {
+    toolkit::setScaleFactor(scale);
+    canvas::Canvas::setRecording(true);
+    auto p = std::make_unique<Prepared>();
+    if (window.endsWith(QLatin1Char('p'))) {
+        // A study: its standard figure built press by press, as the study suite builds it.
+        p->study = std::make_unique<studytest::Study>(window.mid(7, 1).toInt());
+        studytest::construct(*p->study);
+        p->form = p->study->form();
+    } else {
+        p->registry = std::make_unique<app::WindowRegistry>();
+        program::registerAllForms(*p->registry);
+        p->registry->show(window);
+        p->form = p->registry->form(window);
+    }
+    if (!p->form || !p->form->surface() || !grabAFreePoint(*p))
+        return nullptr;
+    return p;
+}
+
+void drawStraight(QPainter& painter, const canvas::Canvas& surface, const std::vector<DrawOp>& ops,
+                  const QFont& font, double scale) {
+    painter.setFont(font);
+    for (const DrawOp& op : ops) {
+        const QPointF from = surface.toWidget(op.from);
+        QPen pen(op.color, op.width * scale);
+        painter.setPen(pen);
+        switch (op.kind) {
+            case DrawOp::Kind::Cls:
+                painter.fillRect(painter.window(), surface.backColor());
+                break;
+            case DrawOp::Kind::PSet:
+                painter.setBrush(op.color);
+                painter.setPen(Qt::NoPen);
+                painter.drawEllipse(from, op.width * scale / 2, op.width * scale / 2);
+                painter.setBrush(Qt::NoBrush);
+                break;
+            case DrawOp::Kind::Line:
+                painter.drawLine(from, surface.toWidget(op.to));
+                break;
+            case DrawOp::Kind::Circle: {
+                const double r = surface.toWidget(op.from + QPointF(op.radius, 0)).x() - from.x();
+                painter.drawEllipse(from, r, r);
+                break;
+            }
+            case DrawOp::Kind::Print:
+                painter.drawText(QRectF(from, QSizeF(1000, 100)), Qt::AlignLeft | Qt::AlignTop,
+                                 op.text);
+                break;
+        }
+    }
+}
+
+void redrawAgainstFloor(benchmark::State& state, const QString& window, double scale) {
+    std::unique_ptr<Prepared> p = prepare(window, scale);
+    if (!p) {
+        state.SkipWithError("no free point to move");
+        return;
+    }
+    canvas::Canvas* surface = p->form->surface();
+    const std::vector<DrawOp> ops = surface->recordedSinceCls();
+    QImage image(surface->image().size(), QImage::Format_RGB32);
+    const QFont font = surface->font();
+    double floorSeconds = 0, ownSeconds = 0;
+    auto* study = dynamic_cast<study::StudyForm*>(p->form);
+    for (auto _ : state) {
+        // Example 1 takes eleven moves only: keep the study in its drag phase.
+        if (study)
+            study->setCounters(study->clickCount(), 0, study->grabbedPoint());
+        const auto t0 = Clock::now();
+        {
+            // The clearing too: the redraw starts with Cls, which the operations after it omit.
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), surface->backColor());
+            drawStraight(painter, *surface, ops, font, scale);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        const auto t1 = Clock::now();
+        p->form->onMouseUp({Qt::LeftButton, {}, p->grabbed});
+        benchmark::DoNotOptimize(surface->image().constBits());
+        const auto t2 = Clock::now();
+        floorSeconds += std::chrono::duration<double>(t1 - t0).count();
+        ownSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+        // The recording would otherwise grow with every redraw.
+        if (surface->recorded().size() > 100000)
+            canvas::Canvas::setRecording(false);
+    }
+    const double n = double(state.iterations());
+    state.counters["primitives"] = double(ops.size());
+    state.counters["floor_us"] = floorSeconds / n * 1e6;
+    state.counters["redraw_us"] = ownSeconds / n * 1e6;
+    state.counters["ratio"] = ownSeconds / floorSeconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", BENCH_SCREEN);
+    QApplication application(argc, argv);
+    QStringList windows;
+    for (int n = 1; n <= 6; ++n)
+        windows << QStringLiteral("exemple%1p").arg(n);
+    for (int n = 1; n <= 6; ++n)
+        windows << QStringLiteral("figure%1").arg(n) << QStringLiteral("figure%1sch").arg(n)
+                << QStringLiteral("figure%1s").arg(n);
+    for (double scale : {1.0, 2.0})
+        for (const QString& window : windows)
+            benchmark::RegisterBenchmark(
+                QStringLiteral("%1/scale%2").arg(window).arg(scale).toStdString().c_str(),
+                [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); })
+                ->UseManualTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
