@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QStringList>
 #include <optional>
 #include <vector>
@@ -12,8 +11,8 @@ namespace robustness {
 
 extern const QString kMenu;
 
-// The three activity windows of an example that stand with a companion figure, and the companion
-// that must be open exactly while its activity window is.
+// An activity window that stands with a companion figure, and that companion, which must be open
+// exactly while the activity window is.
 struct Pair {
     QString companion;
     QString activity;

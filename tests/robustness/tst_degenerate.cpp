@@ -2,6 +2,7 @@
 // top of each other, on one horizontal, on one vertical, on one line, a pixel apart, and released
 // far outside the window. No drawing operation may receive a coordinate that is not finite.
 #include <QTest>
+#include <limits>
 #include <random>
 
 #include "tests/robustness/session.h"
@@ -107,6 +108,20 @@ class TestDegenerate : public QObject {
 private Q_SLOTS:
     void initTestCase() { toolkit::setScaleFactor(1); }
 
+    // Without this the checks below would pass on a surface that no longer reports what it draws.
+    void theWatchSeesWhatTheSurfacesIssue() {
+        Session session;
+        session.registry().show(QStringLiteral("figure1sch"));
+        session.settle();
+        QVERIFY(session.draws().operations() > 0);
+        QVERIFY(session.draws().paintCalls() > 0);
+        QCOMPARE(session.check(), QStringList{});
+        canvas::Canvas* surface = session.registry().form(QStringLiteral("figure1sch"))->surface();
+        surface->line({0, 0}, {std::numeric_limits<double>::quiet_NaN(), 10});
+        surface->circle({10, 10}, std::numeric_limits<double>::infinity());
+        QCOMPARE(session.check().size(), 2);
+    }
+
     void degenerateFiguresDrawOnlyFiniteCoordinates_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<Placement>("placement");
@@ -170,8 +185,7 @@ private Q_SLOTS:
                 QVERIFY2(fault.isEmpty(), qPrintable(fault));
             }
         }
-        if (session.draws().operations() == 0)
-            QSKIP("this window draws nothing yet");
+        QVERIFY2(session.draws().operations() > 0, qPrintable(window + " drew nothing"));
     }
 };
 
