@@ -1,10 +1,34 @@
 #include "app/textpages.h"
 
+#include "toolkit/controls.h"
+
 namespace app {
 
 void IntroductionForm::onButtonClick(const toolkit::ControlId& button) {
     if (button.name == QLatin1String("Command1"))
         unload(name());
+}
+
+QString aboutText() {
+    const QString lines[] = {
+        QStringLiteral("Ecran 600x800 conseillé.              "),
+        QStringLiteral("Critiques et propositions bienvenues:"),
+        QString::fromUtf8(PASAPAS_CONTACT_NAME),
+        QString::fromUtf8(PASAPAS_CONTACT_ADDRESS1),
+        QString::fromUtf8(PASAPAS_CONTACT_ADDRESS2),
+        QString::fromUtf8(PASAPAS_CONTACT_EMAIL),
+        QStringLiteral("Informations et développements sur "),
+        QString::fromUtf8(PASAPAS_WEBSITE),
+    };
+    QString text;
+    for (const QString& line : lines)
+        text += line + QLatin1String("\r\n");
+    return text;
+}
+
+void AboutForm::onLoad() {
+    if (toolkit::TextBox* box = textBox(QStringLiteral("Text1")))
+        box->setText(aboutText());
 }
 
 WrapUpPageForm::WrapUpPageForm(int example)

@@ -15,7 +15,12 @@ public:
 class AboutForm : public Form {
 public:
     AboutForm() : Form(QStringLiteral("Apropos")) {}
+    void onLoad() override;
 };
+
+// The eight lines of the about box, each ending with "\r\n": fixed lines around the contact
+// lines that the build sets.
+QString aboutText();
 
 // The wrap-up page of example n: its page on the left, its figure window beside it.
 class WrapUpPageForm : public Form {

@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libbenchmark-dev)
+  # Fuzzing the rich-text reader: clang with libFuzzer and the sanitizers' runtime.
+  packages+=(clang libclang-rt-14-dev)
   # The package test: building the Debian package and checking it as Debian does.
   packages+=(dpkg-dev lintian appstream desktop-file-utils file binutils)
   # Reading the program from outside: a virtual display and the accessibility bus.

@@ -1,5 +1,6 @@
 #include "toolkit/controls.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
@@ -272,14 +273,39 @@ void LineControl::paintEvent(QPaintEvent*) {
 RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     : QTextBrowser(parent), m_id(idOf(layout)), m_fileName(layout.fileName) {
     setObjectName(toString(m_id));
+    // The pupil reads and may select and copy; nothing in a page leads anywhere else.
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setReadOnly(true);
+    // Selectable with the mouse only: a page shows no caret.
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    // A page is black on white and its scroll bars have the desktop's colours, whatever the
+    // colours of the window around it: every role is set, so that none is inherited.
+    const QPalette desktop = QApplication::palette();
+    QPalette p;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = QPalette::ColorRole(role);
+            if (r != QPalette::NoRole)
+                p.setColor(group, r, desktop.color(group, r));
+        }
+        p.setColor(group, QPalette::Base, Qt::white);
+        p.setColor(group, QPalette::Text, Qt::black);
+    }
+    setPalette(p);
     std::unique_ptr<QTextDocument> page = openPage(m_fileName);
     page->setParent(this);
     setDocument(page.release());
     setAccessibleName(m_fileName);
     setVisible(layout.visible);
+}
+
+QVariant RichTextView::loadResource(int, const QUrl&) {
+    // Pictures come with the page itself; the view never reads another file.
+    return {};
 }
 
 }  // namespace toolkit

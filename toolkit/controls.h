@@ -118,6 +118,8 @@ public:
     const ControlId& id() const { return m_id; }
     const QString& fileName() const { return m_fileName; }
 
+    QVariant loadResource(int type, const QUrl& name) override;
+
 private:
     ControlId m_id;
     QString m_fileName;

@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextDocument>
 #include <memory>
+#include <optional>
 
 namespace toolkit {
 
-// Finds a page by its bare file name (the current folder, then beside the executable, then the
-// installed data folder) and reads it. A page that is missing or unreadable gives a document
-// holding a French message that names the file, so the view always has something to show.
+// The folders where a page is looked for, in this order: the current folder (a page is named by
+// its bare file name), the program's own folder, the installed data folder, and the data folder
+// of an installation that was moved elsewhere (beside the program's bin/).
+QStringList pageFolders();
+
+// Where the page of this name is, in the first folder that has it; nothing for a name that is
+// not a bare file name or a page that is nowhere.
+std::optional<QString> findPage(const QString& fileName);
+
+// Finds a page and reads it. A page that is missing or unreadable gives a document holding a
+// French message that names the file, so the view always has something to show.
 std::unique_ptr<QTextDocument> openPage(const QString& fileName);
 
 }  // namespace toolkit

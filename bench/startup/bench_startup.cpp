@@ -18,11 +18,11 @@ struct Run {
     long peakKilobytes = 0;
 };
 
-Run runOnce(const char* program) {
+Run runOnce(const char* program, const char* show = nullptr, const char* painted = nullptr) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execl(program, program, static_cast<char*>(nullptr));
+        execl(program, program, show, painted, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -67,5 +67,10 @@ int main(int argc, char* argv[]) {
     std::printf("ratio: %.2f (target at most 1.20)\n", own / floor);
     std::printf("peak memory: %ld KiB, minimal program %ld KiB (medians)\n", median(ownPeaks),
                 median(floorPeaks));
+    std::vector<long> pairPeaks;
+    for (int i = 0; i < runs; ++i)
+        pairPeaks.push_back(runOnce(PASAPAS_PROBE, "figure1sch", "exemple1sch").peakKilobytes);
+    std::printf("peak memory with example 1's diagram pair open: %ld KiB (median)\n",
+                median(pairPeaks));
     return 0;
 }

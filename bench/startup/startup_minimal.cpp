@@ -1,5 +1,6 @@
-// The floor: a minimal Qt Widgets window with the same menu bar and a stretched picture, built
-// the same way (a plain widget with a menu bar above a client area), ended at its first paint.
+// The floor: a minimal Qt Widgets window with the same menu bar and the same title picture
+// stretched under it, built the same way (a plain widget with a menu bar above a client area),
+// ended at its first paint.
 #include <QLabel>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -26,8 +27,10 @@ int main(int argc, char* argv[]) {
     column->setMenuBar(bar);
     auto* picture = new QLabel(&window);
     picture->setScaledContents(true);
+    picture->setPixmap(QPixmap(QStringLiteral(":/content/pictures/title.jpg")));
     column->addWidget(picture, 1);
+    window.setObjectName(QStringLiteral("minimal"));
+    QuitAfterFirstPaint quit(window.objectName());
     window.showMaximized();
-    QuitAfterFirstPaint quit(&window);
     return application.exec();
 }

@@ -15,7 +15,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s WINDOW OUT.png [SCALE]\n", argv[0]);
         return 2;
     }
-    if (argc > 3) qputenv("PASAPAS_SCALE", argv[3]);
+    if (argc > 3)
+        qputenv("PASAPAS_SCALE", argv[3]);
     QApplication application(argc, argv);
     app::WindowRegistry registry;
     program::registerAllForms(registry);
@@ -36,7 +37,7 @@ int main(int argc, char* argv[]) {
         }
         painter.end();
         screen.save(QString::fromUtf8(argv[2]));
-        application.quit();
+        QCoreApplication::exit(0);
     });
     return application.exec();
 }

@@ -1,0 +1,661 @@
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QtTest>
+
+#include "toolkit/rtfreader.h"
+
+using namespace Qt::StringLiterals;
+using toolkit::readRichText;
+
+namespace {
+
+// The document's text, paragraphs ending in "\n"; line breaks, blanks and pictures as they are.
+QString textOf(const QTextDocument& document) {
+    QString text = document.toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// What a piece of text looks like, in a few words: only what differs from plain text.
+QString describe(const QTextCharFormat& f) {
+    QStringList words;
+    if (f.fontWeight() == QFont::Bold)
+        words << "bold";
+    if (f.fontItalic())
+        words << "italic";
+    switch (f.underlineStyle()) {
+        case QTextCharFormat::NoUnderline:
+            break;
+        case QTextCharFormat::DotLine:
+            words << "dotted";
+            break;
+        case QTextCharFormat::DashUnderline:
+            words << "dashed";
+            break;
+        case QTextCharFormat::WaveUnderline:
+            words << "wavy";
+            break;
+        default:
+            words << "underline";
+    }
+    if (f.fontStrikeOut())
+        words << "strike";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        words << "super";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        words << "sub";
+    if (f.fontCapitalization() == QFont::AllUppercase)
+        words << "caps";
+    if (f.fontCapitalization() == QFont::SmallCaps)
+        words << "smallcaps";
+    if (!f.fontFamilies().toStringList().isEmpty())
+        words << f.fontFamilies().toStringList().first();
+    words << QStringLiteral("%1px").arg(f.intProperty(QTextFormat::FontPixelSize));
+    if (f.hasProperty(QTextFormat::ForegroundBrush))
+        words << "fg " + f.foreground().color().name();
+    if (f.hasProperty(QTextFormat::BackgroundBrush))
+        words << "bg " + f.background().color().name();
+    return words.join(' ');
+}
+
+QString describe(const QTextBlockFormat& f) {
+    QStringList words;
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a == Qt::AlignHCenter)
+        words << "center";
+    if (a == Qt::AlignRight)
+        words << "right";
+    if (a == Qt::AlignJustify)
+        words << "justify";
+    auto length = [&](const char* name, double value) {
+        if (value != 0)
+            words << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(value);
+    };
+    length("left", f.leftMargin());
+    length("right", f.rightMargin());
+    length("indent", f.textIndent());
+    length("before", f.topMargin());
+    length("after", f.bottomMargin());
+    if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+        words << QStringLiteral("line %1%").arg(f.lineHeight());
+    if (f.lineHeightType() == QTextBlockFormat::MinimumHeight)
+        words << QStringLiteral("line at least %1").arg(f.lineHeight());
+    if (f.lineHeightType() == QTextBlockFormat::FixedHeight)
+        words << QStringLiteral("line exactly %1").arg(f.lineHeight());
+    for (const QTextOption::Tab& tab : f.tabPositions())
+        words << QStringLiteral("tab %1%2")
+                     .arg(tab.position)
+                     .arg(tab.type == QTextOption::CenterTab  ? "c"
+                          : tab.type == QTextOption::RightTab ? "r"
+                                                              : "");
+    if (f.hasProperty(QTextFormat::BackgroundBrush))
+        words << "bg " + f.background().color().name();
+    return words.join(' ');
+}
+
+struct Found {
+    QTextCharFormat chars;
+    QTextBlockFormat block;
+};
+
+std::optional<Found> find(const QTextDocument& document, const QString& word) {
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().text().contains(word))
+                return Found{it.fragment().charFormat(), b.blockFormat()};
+    return std::nullopt;
+}
+
+struct Picture {
+    QSize shown;
+    QImage image;
+};
+
+std::vector<Picture> picturesOf(const QTextDocument& document) {
+    std::vector<Picture> pictures;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            if (!f.isImageFormat())
+                continue;
+            const QTextImageFormat image = f.toImageFormat();
+            pictures.push_back({QSize(int(image.width()), int(image.height())),
+                                document.resource(QTextDocument::ImageResource, QUrl(image.name()))
+                                    .value<QImage>()});
+        }
+    return pictures;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage filled(int w, int h, QColor color) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// A page with a font table and a colour table, around the given body.
+QByteArray page(const QByteArray& body) {
+    return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset0 Times New "
+           "Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green255"
+           "\\blue0;}" +
+           body + "}";
+}
+
+QByteArray repeated(const QByteArray& piece, qsizetype times) {
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (qsizetype i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+}  // namespace
+
+class RichTextReaderTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void text_data();
+    void text();
+    void characterFormat_data();
+    void characterFormat();
+    void paragraphFormat_data();
+    void paragraphFormat();
+    void pictures_data();
+    void pictures();
+    void notRichText_data();
+    void notRichText();
+    void limits_data();
+    void limits();
+    void noise_data();
+    void noise();
+    void readsNoOtherFile();
+};
+
+void RichTextReaderTest::text_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");  // empty: the page is sound
+
+    QTest::newRow("plain") << QByteArray("{\\rtf1 Bonjour}") << "Bonjour"
+                           << "";
+    QTest::newRow("par, line, tab")
+        << QByteArray("{\\rtf1 a\\par b\\line c\\tab d}") << u"a\nb\u2028c\td"_s << "";
+    QTest::newRow("escaped braces and backslash") << QByteArray("{\\rtf1 \\{a\\}\\\\}") << "{a}\\"
+                                                  << "";
+    QTest::newRow("line ends in the file are not text")
+        << QByteArray("{\\rtf1 a\r\nb\nc\rd}") << "abcd"
+        << "";
+    QTest::newRow("the blank after a control word is its end")
+        << QByteArray("{\\rtf1 \\b gras\\b0  maigre}") << "gras maigre"
+        << "";
+    QTest::newRow("a backslash before a line end is a paragraph")
+        << QByteArray("{\\rtf1 a\\\nb}") << "a\nb"
+        << "";
+
+    QTest::newRow("\\'hh in Windows-1252 by default")
+        << QByteArray("{\\rtf1 \\'e9t\\'e9 \\'80\\'9c\\'85\\'ab\\'bb}") << u"été €œ…«»"_s << "";
+    QTest::newRow("\\ansicpg1251")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'e0\\'f1}") << u"Пас"_s << "";
+    QTest::newRow("\\ansicpg1250")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg1250 \\'b9\\'9e}") << u"ąž"_s << "";
+    QTest::newRow("\\mac") << QByteArray("{\\rtf1\\mac \\'8e\\'88}") << u"éà"_s << "";
+    QTest::newRow("\\pc") << QByteArray("{\\rtf1\\pc \\'82\\'85}") << u"éà"_s << "";
+    QTest::newRow("double-byte code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'82\\'a0\\'82\\'a2}") << u"あい"_s << "";
+    QTest::newRow("a font's character set wins over the document's")
+        << QByteArray(
+               "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+               "\\f1\\'e0\\f0\\'e0}")
+        << u"аà"_s << "";
+    QTest::newRow("unknown code page")
+        << QByteArray("{\\rtf1\\ansi\\ansicpg12345 \\'e9}") << u"é"_s << "code page 12345";
+
+    QTest::newRow("\\u and its fallback") << QByteArray("{\\rtf1 \\u8364?}") << u"€"_s << "";
+    QTest::newRow("\\u above 32767 written negative")
+        << QByteArray("{\\rtf1 \\u-30050?}") << u"語"_s << "";
+    QTest::newRow("\\uc2 skips two fallback characters")
+        << QByteArray("{\\rtf1\\uc2 \\u233ee!}") << u"é!"_s << "";
+    QTest::newRow("\\uc0 skips none") << QByteArray("{\\rtf1\\uc0 \\u233 e}") << u"ée"_s << "";
+    QTest::newRow("a \\'hh fallback counts as one")
+        << QByteArray("{\\rtf1 \\u233\\'e9x}") << u"éx"_s << "";
+    QTest::newRow("a control word fallback counts as one")
+        << QByteArray("{\\rtf1\\uc2 \\u8212\\endash\\'96x}") << u"—x"_s << "";
+    QTest::newRow("a group ends the fallback")
+        << QByteArray("{\\rtf1\\uc3 {\\u233}x}") << u"éx"_s << "";
+    QTest::newRow("\\uc holds inside its group")
+        << QByteArray("{\\rtf1 {\\uc2 \\u233ab}\\u233cd}") << u"ééd"_s << "";
+    QTest::newRow("surrogate pair")
+        << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << u"\U0001F600"_s << "";
+    QTest::newRow("lone surrogate") << QByteArray("{\\rtf1 \\u-10179?x}") << u"\uFFFDx"_s << "";
+    QTest::newRow("\\u out of range")
+        << QByteArray("{\\rtf1 \\u99999999999?x}") << u"\uFFFDx"_s << "";
+
+    QTest::newRow("special characters")
+        << QByteArray(
+               "{\\rtf1 a\\~b\\_c\\-d\\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote"
+               "\\rdblquote}")
+        << u"a\u00A0b\u2011c\u00ADd—–•‘’“”"_s << "";
+    QTest::newRow("unknown control words")
+        << QByteArray("{\\rtf1 a\\foo b\\bar12 c\\baz-3\\:d\\|e}") << "abcde"
+        << "";
+    QTest::newRow("unknown destination after \\*")
+        << QByteArray("{\\rtf1 a{\\*\\foo secret {\\b more}}b}") << "ab"
+        << "";
+    QTest::newRow("\\* before a destination the reader knows")
+        << QByteArray("{\\rtf1 a{\\*\\shppict shown}b}") << "ashownb"
+        << "";
+    QTest::newRow("properties, styles, headers and footers")
+        << QByteArray(
+               "{\\rtf1{\\info{\\title T}{\\author X}}{\\stylesheet{\\s0 Normal;}}"
+               "{\\header H}{\\footer F}{\\headerl L}{\\footerf P}{\\footnote N}body}")
+        << "body"
+        << "";
+    QTest::newRow("font and colour tables")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red1\\green2\\blue3;}"
+               "x}")
+        << "x"
+        << "";
+    QTest::newRow("a field shows its result")
+        << QByteArray(
+               "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://x\"}{\\fldrslt lien}}"
+               "{\\field{\\fldinst PAGE}{\\fldrslt 3}}}")
+        << "lien3"
+        << "";
+    QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v cach\\'e9 \\u233?}b}") << "ab"
+                                 << "";
+    QTest::newRow("list numbers are shown")
+        << QByteArray("{\\rtf1 {\\listtext 1.\\tab}item{\\*\\pn\\pnlvlbody}}") << "1.\titem"
+        << "";
+    QTest::newRow("table cells and rows")
+        << QByteArray("{\\rtf1\\trowd a\\cell b\\cell\\row c}") << "a\tb\t\nc"
+        << "";
+    QTest::newRow("\\bin data outside a picture") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << "ab"
+                                                  << "";
+    QTest::newRow("blanks and NUL after the end") << QByteArray("{\\rtf1 a}\r\n\0\0 ", 14) << "a"
+                                                  << "";
+
+    QTest::newRow("ends in text") << QByteArray("{\\rtf1 abc") << "abc"
+                                  << "ends before";
+    QTest::newRow("ends in a control word") << QByteArray("{\\rtf1 abc\\pa") << "abc"
+                                            << "ends before";
+    QTest::newRow("ends after a backslash") << QByteArray("{\\rtf1 abc\\") << "abc"
+                                            << "ends before";
+    QTest::newRow("ends in \\'h") << QByteArray("{\\rtf1 abc\\'e") << "abc"
+                                  << "ends before";
+    QTest::newRow("ends in \\u's fallback")
+        << QByteArray("{\\rtf1 abc\\u233") << u"abcé"_s << "ends before";
+    QTest::newRow("ends in nested groups") << QByteArray("{\\rtf1 a{\\b b{\\i c") << "abc"
+                                           << "ends before";
+    QTest::newRow("ends in the font table") << QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari") << ""
+                                            << "ends before";
+    QTest::newRow("extra closing brace") << QByteArray("{\\rtf1 a}b}") << "a"
+                                         << "follows the end";
+    QTest::newRow("broken \\'hh") << QByteArray("{\\rtf1 a\\'zzb\\'4}") << "azzb"
+                                  << "";
+    QTest::newRow("control bytes in the text") << QByteArray(
+                                                      "{\\rtf1 a\x01\x02\x1f\x7f"
+                                                      "b}")
+                                               << "ab"
+                                               << "";
+    QTest::newRow("huge parameters")
+        << QByteArray(
+               "{\\rtf1\\fs999999999999999999999\\li-99999999999999 a\\u99999999999999999"
+               " b\\uc999999999 c}")
+        << u"a\uFFFDc"_s << "";
+    QTest::newRow("huge \\bin count") << QByteArray("{\\rtf1 a\\bin99999999999999 bcd}") << "a"
+                                      << "ends before";
+    QTest::newRow("negative \\bin count") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab"
+                                          << "";
+    QTest::newRow("control word of a thousand letters")
+        << QByteArray("{\\rtf1 a\\" + QByteArray(1000, 'x') + " b}") << "ab"
+        << "";
+    QTest::newRow("parameter of a thousand digits")
+        << QByteArray("{\\rtf1 a\\fs" + QByteArray(1000, '9') + " b}") << "ab"
+        << "";
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b" +
+                                                QByteArray(100000, '}') + "c}")
+                                  << "ac"
+                                  << "nested deeper";
+    QTest::newRow("deep nesting that never closes")
+        << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b") << "a"
+        << "nested deeper";
+    QTest::newRow("nesting just within the limit")
+        << QByteArray("{\\rtf1 a" + QByteArray(toolkit::kMaxRichTextDepth - 1, '{') + "b" +
+                      QByteArray(toolkit::kMaxRichTextDepth - 1, '}') + "c}")
+        << "abc"
+        << "";
+}
+
+void RichTextReaderTest::text() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+    const toolkit::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    QCOMPARE(textOf(*page.document), expected);
+    if (warning.isEmpty()) {
+        QCOMPARE(page.warnings, QStringList());
+    } else {
+        QVERIFY2(page.warnings.join('|').contains(warning), qPrintable(page.warnings.join('|')));
+    }
+}
+
+void RichTextReaderTest::characterFormat_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("expected");  // of the fragment holding "word"
+
+    QTest::newRow("plain: the default font at 12 points")
+        << QByteArray("word") << 1.0 << "Arial 16px";
+    QTest::newRow("bold") << QByteArray("\\b word") << 1.0 << "bold Arial 16px";
+    QTest::newRow("\\b0 ends bold") << QByteArray("\\b x\\b0 word") << 1.0 << "Arial 16px";
+    QTest::newRow("italic") << QByteArray("\\i word") << 1.0 << "italic Arial 16px";
+    QTest::newRow("underline") << QByteArray("\\ul word") << 1.0 << "underline Arial 16px";
+    QTest::newRow("\\ulnone ends it") << QByteArray("\\ul x\\ulnone word") << 1.0 << "Arial 16px";
+    QTest::newRow("\\ul0 ends it") << QByteArray("\\ul x\\ul0 word") << 1.0 << "Arial 16px";
+    QTest::newRow("dotted underline") << QByteArray("\\uld word") << 1.0 << "dotted Arial 16px";
+    QTest::newRow("wavy underline") << QByteArray("\\ulwave word") << 1.0 << "wavy Arial 16px";
+    QTest::newRow("strike") << QByteArray("\\strike word") << 1.0 << "strike Arial 16px";
+    QTest::newRow("superscript") << QByteArray("\\super word") << 1.0 << "super Arial 16px";
+    QTest::newRow("subscript") << QByteArray("\\sub word") << 1.0 << "sub Arial 16px";
+    QTest::newRow("\\nosupersub") << QByteArray("\\sub x\\nosupersub word") << 1.0 << "Arial 16px";
+    QTest::newRow("capitals") << QByteArray("\\caps word") << 1.0 << "caps Arial 16px";
+    QTest::newRow("\\fs in half points") << QByteArray("\\fs20 word") << 1.0 << "Arial 13px";
+    QTest::newRow("\\fs alone is 12 points")
+        << QByteArray("\\fs40 x\\fs word") << 1.0 << "Arial 16px";
+    QTest::newRow("scaled") << QByteArray("\\fs36 word") << 2.0 << "Arial 48px";
+    QTest::newRow("font from the table")
+        << QByteArray("\\f1 word") << 1.0 << "Times New Roman 16px";
+    QTest::newRow("font missing from the table") << QByteArray("\\f7 word") << 1.0 << "16px";
+    QTest::newRow("text colour") << QByteArray("\\cf1 word") << 1.0 << "Arial 16px fg #ff0000";
+    QTest::newRow("\\cf0 is the view's own colour")
+        << QByteArray("\\cf1 x\\cf0 word") << 1.0 << "Arial 16px";
+    QTest::newRow("colour beyond the table") << QByteArray("\\cf9 word") << 1.0 << "Arial 16px";
+    QTest::newRow("\\cb") << QByteArray("\\cb3 word") << 1.0 << "Arial 16px bg #ffff00";
+    QTest::newRow("\\highlight") << QByteArray("\\highlight2 word") << 1.0
+                                 << "Arial 16px bg #0000ff";
+    QTest::newRow("\\highlight0 ends it")
+        << QByteArray("\\highlight2 x\\highlight0 word") << 1.0 << "Arial 16px";
+    QTest::newRow("a group restores the format")
+        << QByteArray("{\\b\\i\\cf1 x}word") << 1.0 << "Arial 16px";
+    QTest::newRow("a group keeps the format around it")
+        << QByteArray("\\b {\\i word}") << 1.0 << "bold italic Arial 16px";
+    QTest::newRow("\\plain") << QByteArray("\\b\\i\\ul\\fs40\\f1\\cf2 x\\plain word") << 1.0
+                             << "Arial 16px";
+    QTest::newRow("\\pard keeps the character format")
+        << QByteArray("\\b x\\par\\pard word") << 1.0 << "bold Arial 16px";
+}
+
+void RichTextReaderTest::characterFormat() {
+    QFETCH(QByteArray, body);
+    QFETCH(double, scale);
+    QFETCH(QString, expected);
+    const toolkit::RichText page = readRichText(::page(body), {scale});
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings, QStringList());
+    const auto found = find(*page.document, "word");
+    QVERIFY(found);
+    QCOMPARE(describe(found->chars), expected);
+}
+
+void RichTextReaderTest::paragraphFormat_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QString>("expected");  // of the paragraph holding "word"
+
+    QTest::newRow("plain") << QByteArray("word") << 1.0 << "";
+    QTest::newRow("centred") << QByteArray("\\qc word") << 1.0 << "center";
+    QTest::newRow("right") << QByteArray("\\qr word") << 1.0 << "right";
+    QTest::newRow("justified") << QByteArray("\\qj word") << 1.0 << "justify";
+    QTest::newRow("\\ql after \\qc") << QByteArray("\\qc\\ql word") << 1.0 << "";
+    QTest::newRow("indents in twips")
+        << QByteArray("\\li300\\ri150\\fi-150 word") << 1.0 << "left 20 right 10 indent -10 tab 10";
+    QTest::newRow("scaled indents")
+        << QByteArray("\\li300\\fi150 word") << 2.0 << "left 40 indent 20";
+    QTest::newRow("text never starts left of the view")
+        << QByteArray("\\li-300\\fi-300\\ri-150 word") << 1.0 << "";
+    QTest::newRow("a hanging indent stays within the left indent")
+        << QByteArray("\\li150\\fi-600 word") << 1.0 << "left 10 indent -10 tab 10";
+    QTest::newRow("space before and after")
+        << QByteArray("\\sb120\\sa240 word") << 1.0 << "before 8 after 16";
+    QTest::newRow("line spacing as a multiple")
+        << QByteArray("\\sl360\\slmult1 word") << 1.0 << "line 150%";
+    QTest::newRow("at least") << QByteArray("\\sl300 word") << 1.0 << "line at least 20";
+    QTest::newRow("exactly") << QByteArray("\\sl-300 word") << 1.0 << "line exactly 20";
+    QTest::newRow("tab stops") << QByteArray("\\tx720\\tqc\\tx1440\\tqr\\tx2160 word") << 1.0
+                               << "tab 48 tab 96c tab 144r";
+    QTest::newRow("tab stops count from the edge, not from the indented first line")
+        << QByteArray("\\li720\\fi360\\tx360\\tx1440\\tx720 word") << 1.0
+        << "left 48 indent 24 tab 24";
+    QTest::newRow("a hanging indent is a tab stop")
+        << QByteArray("\\li720\\fi-360 word") << 1.0 << "left 48 indent -24 tab 24";
+    QTest::newRow("a hanging indent with its own tab stop")
+        << QByteArray("\\li720\\fi-360\\tx720\\tx1440 word") << 1.0
+        << "left 48 indent -24 tab 24 tab 72";
+    QTest::newRow("paragraph background") << QByteArray("\\cbpat2 word") << 1.0 << "bg #0000ff";
+    QTest::newRow("properties carry to the next paragraph")
+        << QByteArray("\\qc\\li300 x\\par word") << 1.0 << "center left 20";
+    QTest::newRow("\\pard resets them")
+        << QByteArray("\\qc\\li300\\tx720 x\\par\\pard word") << 1.0 << "";
+    QTest::newRow("the last paragraph needs no \\par")
+        << QByteArray("x\\par\\qr word") << 1.0 << "right";
+}
+
+void RichTextReaderTest::paragraphFormat() {
+    QFETCH(QByteArray, body);
+    QFETCH(double, scale);
+    QFETCH(QString, expected);
+    const toolkit::RichText page = readRichText(::page(body), {scale});
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings, QStringList());
+    const auto found = find(*page.document, "word");
+    QVERIFY(found);
+    QCOMPARE(describe(found->block), expected);
+}
+
+void RichTextReaderTest::pictures_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QList<QSize>>("shown");
+    QTest::addColumn<QColor>("color");  // of the first picture
+    QTest::addColumn<QString>("warning");
+
+    const QByteArray png = encoded(filled(40, 20, Qt::red), "PNG").toHex();
+    const QByteArray jpeg = encoded(filled(40, 20, Qt::blue), "JPEG").toHex();
+    const QByteArray group = "{\\pict\\pngblip\\picw40\\pich20 " + png + "}";
+    auto rtf = [](const QByteArray& body) -> QByteArray { return "{\\rtf1 a" + body + "b}"; };
+
+    QTest::newRow("PNG at its own size")
+        << rtf(group) << 1.0 << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("PNG, scaled with the page")
+        << rtf(group) << 2.0 << QList<QSize>{{80, 40}} << QColor(Qt::red) << "";
+    QTest::newRow("JPEG") << rtf("{\\pict\\jpegblip " + jpeg + "}") << 1.0 << QList<QSize>{{40, 20}}
+                          << QColor(Qt::blue) << "";
+    QTest::newRow("wanted size in twips")
+        << rtf("{\\pict\\pngblip\\picwgoal300\\pichgoal150 " + png + "}") << 1.0
+        << QList<QSize>{{20, 10}} << QColor(Qt::red) << "";
+    QTest::newRow("percent scaling")
+        << rtf("{\\pict\\pngblip\\picscalex50\\picscaley200 " + png + "}") << 1.0
+        << QList<QSize>{{20, 40}} << QColor(Qt::red) << "";
+    QTest::newRow("hex data split over lines, in capitals")
+        << rtf("{\\pict\\pngblip\r\n" + png.left(31).toUpper() + "\r\n" + png.mid(31) + "}") << 1.0
+        << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("\\bin data") << rtf("{\\pict\\pngblip\\bin" +
+                                       QByteArray::number(QByteArray::fromHex(png).size()) + " " +
+                                       QByteArray::fromHex(png) + "}")
+                                << 1.0 << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("a word processor's picture and its fallback")
+        << rtf("{\\*\\shppict" + group + "}{\\nonshppict{\\pict\\wmetafile8 0100}}") << 1.0
+        << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("hidden") << rtf("{\\v" + group + "}") << 1.0 << QList<QSize>{} << QColor() << "";
+    QTest::newRow("inside a skipped destination")
+        << rtf("{\\*\\foo" + group + "}{\\header" + group + "}") << 1.0 << QList<QSize>{}
+        << QColor() << "";
+    QTest::newRow("two pictures") << rtf(group + "{\\pict\\jpegblip " + jpeg + "}") << 1.0
+                                  << QList<QSize>{{40, 20}, {40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("other format") << rtf("{\\pict\\wmetafile8 0100090000}") << 1.0 << QList<QSize>{}
+                                  << QColor() << "other than PNG";
+    QTest::newRow("no format") << rtf("{\\pict " + png + "}") << 1.0 << QList<QSize>{} << QColor()
+                               << "other than PNG";
+    QTest::newRow("broken data") << rtf("{\\pict\\pngblip 89504e470d0a1a0a0000}") << 1.0
+                                 << QList<QSize>{} << QColor() << "could not be decoded";
+    QTest::newRow("cut short") << rtf("{\\pict\\pngblip " + png.left(png.size() / 2) + "}") << 1.0
+                               << QList<QSize>{} << QColor() << "could not be decoded";
+    QTest::newRow("too large")
+        << rtf("{\\pict\\pngblip " +
+               encoded(filled(toolkit::kMaxPictureSide + 1, 2, Qt::red), "PNG").toHex() + "}")
+        << 1.0 << QList<QSize>{} << QColor() << "larger than";
+}
+
+void RichTextReaderTest::pictures() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(double, scale);
+    QFETCH(QList<QSize>, shown);
+    QFETCH(QColor, color);
+    QFETCH(QString, warning);
+    const toolkit::RichText page = readRichText(rtf, {scale});
+    QVERIFY(page.document);
+    const std::vector<Picture> pictures = picturesOf(*page.document);
+    QCOMPARE(qsizetype(pictures.size()), shown.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        QCOMPARE(pictures[i].shown, shown[qsizetype(i)]);
+        QVERIFY(!pictures[i].image.isNull());
+    }
+    if (!pictures.empty()) {
+        const QColor seen =
+            pictures.front().image.pixelColor(pictures.front().image.rect().center());
+        QVERIFY2(qAbs(seen.red() - color.red()) < 8 && qAbs(seen.blue() - color.blue()) < 8,
+                 qPrintable(seen.name()));
+    }
+    // The text around a picture is kept, the picture standing where it was.
+    QCOMPARE(textOf(*page.document).remove(QChar::ObjectReplacementCharacter),
+             QStringLiteral("ab"));
+    if (warning.isEmpty()) {
+        QCOMPARE(page.warnings, QStringList());
+    } else {
+        QVERIFY2(page.warnings.join('|').contains(warning), qPrintable(page.warnings.join('|')));
+    }
+}
+
+void RichTextReaderTest::notRichText_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("Bonjour");
+    QTest::newRow("a brace but no rtf") << QByteArray("{\\b gras}");
+    QTest::newRow("HTML") << QByteArray("<html><body>x</body></html>");
+    QTest::newRow("a picture") << encoded(filled(4, 4, Qt::red), "PNG");
+}
+
+void RichTextReaderTest::notRichText() {
+    QFETCH(QByteArray, data);
+    const toolkit::RichText page = readRichText(data);
+    QVERIFY(!page.document);
+    QVERIFY(!page.warnings.isEmpty());
+}
+
+void RichTextReaderTest::limits_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<qsizetype>("characters");  // without paragraph ends
+    QTest::addColumn<QString>("warning");
+
+    const qsizetype max = toolkit::kMaxRichTextBytes;
+    QTest::newRow("over-long page: read up to the limit")
+        << "{\\rtf1 " + QByteArray(max, 'a') + "}" << -1 << max - 7 << "longer than";
+    QTest::newRow("too many paragraphs: ends at the last one")
+        << "{\\rtf1 " + repeated("a\\par ", toolkit::kMaxRichTextParagraphs + 10) + "}"
+        << toolkit::kMaxRichTextParagraphs << qsizetype(toolkit::kMaxRichTextParagraphs)
+        << "first 20000 paragraphs";
+    QTest::newRow("a very long paragraph is continued, whole")
+        << "{\\rtf1 " + QByteArray(25000, 'a') + "}" << 3 << qsizetype(25000) << "";
+    QTest::newRow("many format changes")
+        << "{\\rtf1 " + repeated("\\b a\\b0 b", 50000) + "}" << -1 << qsizetype(100000) << "";
+}
+
+void RichTextReaderTest::limits() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(int, paragraphs);
+    QFETCH(qsizetype, characters);
+    QFETCH(QString, warning);
+    const toolkit::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    if (paragraphs >= 0)
+        QCOMPARE(page.document->blockCount(), paragraphs);
+    QCOMPARE(textOf(*page.document).remove(QLatin1Char('\n')).size(), characters);
+    if (warning.isEmpty()) {
+        QCOMPARE(page.warnings, QStringList());
+    } else {
+        QVERIFY2(page.warnings.join('|').contains(warning), qPrintable(page.warnings.join('|')));
+    }
+}
+
+void RichTextReaderTest::noise_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    // Random bytes after a sound opening, with the braces that would end the page early taken
+    // out in some rows, so that the noise is read all the way.
+    for (quint32 seed : {1u, 2u, 3u}) {
+        QRandomGenerator random(seed);
+        QByteArray bytes(256 * 1024, '\0');
+        random.fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+        QByteArray closed = bytes;
+        closed.replace('}', '{');
+        QTest::addRow("random bytes %u", seed) << "{\\rtf1 " + bytes;
+        QTest::addRow("random bytes without closing braces %u", seed) << "{\\rtf1 " + closed;
+    }
+    // Noise made of the reader's own vocabulary.
+    const QByteArray words[] = {"{",     "}",     "\\par ",    "\\u-3",      "\\uc9 ",     "\\'",
+                                "\\'e9", "\\b",   "\\fs",      "\\pict",     "\\pngblip ", "\\bin",
+                                "9",     "\\*",   "\\fonttbl", "\\colortbl", ";",          "\\f",
+                                "\\cf",  "\\li-", "x",         "\\",         "\\~"};
+    QRandomGenerator random(7);
+    QByteArray vocabulary = "{\\rtf1 ";
+    while (vocabulary.size() < 256 * 1024)
+        vocabulary += words[random.bounded(int(std::size(words)))];
+    vocabulary.replace('}', '{');
+    QTest::newRow("control words at random") << vocabulary;
+    QTest::newRow("picture data at random")
+        << "{\\rtf1 {\\pict\\pngblip 89504e470d0a1a0a" + vocabulary.toHex() + "}}";
+}
+
+void RichTextReaderTest::noise() {
+    QFETCH(QByteArray, rtf);
+    const toolkit::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    QVERIFY(page.document->blockCount() <= toolkit::kMaxRichTextParagraphs);
+}
+
+void RichTextReaderTest::readsNoOtherFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("figure.png");
+    QVERIFY(filled(10, 10, Qt::green).save(path));
+    const QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"" + path.toUtf8() +
+                           "\" \\\\d}{\\fldrslt}}{\\object\\objlink{\\*\\objdata 01}{\\result "
+                           "x}}}";
+    const toolkit::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    QCOMPARE(picturesOf(*page.document).size(), size_t(0));
+    QCOMPARE(textOf(*page.document), QStringLiteral("x"));
+    // Even asked by name, the document does not fetch a file.
+    QVERIFY(
+        page.document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isNull());
+    QVERIFY(page.document->resource(QTextDocument::ImageResource, QUrl("figure.png")).isNull());
+}
+
+QTEST_MAIN(RichTextReaderTest)
+#include "tst_rtfreader.moc"

@@ -1,0 +1,317 @@
+#include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/windowregistry.h"
+#include "program/program.h"
+#include "toolkit/controls.h"
+#include "toolkit/pagefile.h"
+#include "toolkit/rtfreader.h"
+#include "toolkit/units.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kInstalledPages = QStringLiteral(PASAPAS_TEST_DATA_DIR);
+
+bool write(const QString& path, const QByteArray& contents) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(contents) == contents.size();
+}
+
+toolkit::RichTextView* pageView(const app::WindowRegistry& registry, const QString& window) {
+    toolkit::LiveWindow* live = registry.liveWindow(window);
+    return live ? qobject_cast<toolkit::RichTextView*>(live->control(u"RichTextBox1"_s)) : nullptr;
+}
+
+// Unloaded windows are deleted later; this lets them go.
+void settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+class TextPagesTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void shippedPages_data();
+    void shippedPages();
+    void pageInItsWindow_data();
+    void pageInItsWindow();
+    void pageReadOncePerWindow();
+    void lookupOrder_data();
+    void lookupOrder();
+    void pageThatCannotBeShown_data();
+    void pageThatCannotBeShown();
+    void missingPageInItsWindow();
+    void aboutBox();
+    void introductionClosesWithContinue();
+
+private:
+    // Every test runs from a folder of its own, which holds no page unless the test puts one there.
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_startFolder;
+};
+
+void TextPagesTest::init() {
+    m_startFolder = QDir::currentPath();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QVERIFY(QDir::setCurrent(m_folder->path()));
+}
+
+void TextPagesTest::cleanup() {
+    QDir::setCurrent(m_startFolder);
+    m_folder.reset();
+    settle();
+}
+
+void TextPagesTest::shippedPages_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<int>("pictures");
+
+    QTest::newRow("introduction") << "introduction.rtf"
+                                  << "Les quatre activités" << 0;
+    QTest::newRow("example 1") << "exemple1.rtf"
+                               << "O est sur la médiatrice de [BC]" << 1;
+    QTest::newRow("example 2") << "exemple2.rtf"
+                               << "BFDE est un parallélogramme" << 1;
+    QTest::newRow("example 3") << "exemple3.rtf"
+                               << "IJKL est un parallélogramme" << 1;
+    QTest::newRow("example 4") << "exemple4.rtf" << u"(OH)\u00A0⊥\u00A0(CD)"_s << 1;
+    QTest::newRow("example 5") << "exemple5.rtf"
+                               << "les points B, C et D sont alignés" << 1;
+    QTest::newRow("example 6") << "exemple6.rtf"
+                               << "(AB), (CN) et (DM) passent par un même point" << 1;
+}
+
+void TextPagesTest::shippedPages() {
+    QFETCH(QString, file);
+    QFETCH(QString, phrase);
+    QFETCH(int, pictures);
+    QFile source(QStringLiteral(PASAPAS_SOURCE_PAGES) + '/' + file);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const toolkit::RichText page = toolkit::readRichText(source.readAll());
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings, QStringList());
+    const QString text = page.document->toRawText();
+    QVERIFY2(text.contains(phrase), qPrintable(phrase));
+    QCOMPARE(text.count(QChar::ObjectReplacementCharacter), pictures);
+    // French typography: no ordinary blank before : ; ! ? », nor after «.
+    static const QRegularExpression badBlank(u"[ ][:;!?»]|«[ ]"_s);
+    const QRegularExpressionMatch bad = badBlank.match(text);
+    QVERIFY2(!bad.hasMatch(), qPrintable(text.mid(std::max(0LL, bad.capturedStart() - 30), 60)));
+}
+
+void TextPagesTest::pageInItsWindow_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<QRect>("twips");  // the view's stored place
+    QTest::addColumn<QString>("figure");
+
+    QTest::newRow("intro") << "intro"
+                           << "introduction.rtf"
+                           << "Les gestes à la souris" << QRect(0, 0, 8052, 6852) << "";
+    QTest::newRow("exemple1s") << "exemple1s"
+                               << "exemple1.rtf"
+                               << "médiatrice de [BC]" << QRect(0, 0, 4932, 7092) << "figure1s";
+    QTest::newRow("exemple2s") << "exemple2s"
+                               << "exemple2.rtf"
+                               << "AECF" << QRect(0, -120, 5172, 6972) << "figure2s";
+    QTest::newRow("exemple3s") << "exemple3s"
+                               << "exemple3.rtf"
+                               << "IJKL" << QRect(0, -120, 5172, 6972) << "figure3s";
+    QTest::newRow("exemple4s") << "exemple4s"
+                               << "exemple4.rtf"
+                               << "triangle ABO" << QRect(0, -120, 5172, 6972) << "figure4s";
+    QTest::newRow("exemple5s") << "exemple5s"
+                               << "exemple5.rtf"
+                               << "l'angle ABD est droit" << QRect(120, 0, 4932, 6612)
+                               << "figure5s";
+    QTest::newRow("exemple6s") << "exemple6s"
+                               << "exemple6.rtf"
+                               << "trois hauteurs du triangle ACD" << QRect(120, 0, 5172, 7332)
+                               << "figure6s";
+}
+
+void TextPagesTest::pageInItsWindow() {
+    QFETCH(QString, window);
+    QFETCH(QString, file);
+    QFETCH(QString, phrase);
+    QFETCH(QRect, twips);
+    QFETCH(QString, figure);
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(window);
+    toolkit::RichTextView* view = pageView(registry, window);
+    QVERIFY(view);
+    QCOMPARE(view->fileName(), file);
+    QCOMPARE(view->geometry(), toolkit::twipsToPixels(QRectF(twips)));
+    // Found in the installed data folder: the test runs from a folder without pages.
+    QVERIFY2(view->document()->toRawText().replace(QChar(0x2019), '\'').contains(phrase),
+             qPrintable(view->document()->toPlainText().left(200)));
+    QVERIFY(view->isReadOnly());
+    QVERIFY(!view->openLinks());
+    if (!figure.isEmpty())
+        QVERIFY(registry.isOpen(figure));
+}
+
+void TextPagesTest::pageReadOncePerWindow() {
+    QVERIFY(write("exemple3.rtf", "{\\rtf1 Version une}"));
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple3s"_s);
+    QCOMPARE(pageView(registry, u"exemple3s"_s)->toPlainText(), u"Version une"_s);
+
+    QVERIFY(write("exemple3.rtf", "{\\rtf1 Version deux}"));
+    registry.show(u"exemple3s"_s);
+    QCOMPARE(pageView(registry, u"exemple3s"_s)->toPlainText(), u"Version une"_s);
+
+    registry.unload(u"exemple3s"_s);
+    settle();
+    registry.show(u"exemple3s"_s);
+    QCOMPARE(pageView(registry, u"exemple3s"_s)->toPlainText(), u"Version deux"_s);
+}
+
+void TextPagesTest::lookupOrder_data() {
+    QTest::addColumn<QStringList>("holders");  // folders that hold the page
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("the current folder first")
+        << QStringList{"current", "program", "data"} << "current";
+    QTest::newRow("then beside the program") << QStringList{"program", "data"} << "program";
+    QTest::newRow("then the installed data folder") << QStringList{"data"} << "data";
+}
+
+void TextPagesTest::lookupOrder() {
+    QFETCH(QStringList, holders);
+    QFETCH(QString, expected);
+    const QHash<QString, QString> folders = {
+        {"current", QDir::currentPath()},
+        {"program", QCoreApplication::applicationDirPath()},
+        {"data", kInstalledPages},
+    };
+    const QString name = u"ordre-de-recherche.rtf"_s;
+    auto removeAll = qScopeGuard([&] {
+        for (const QString& folder : folders)
+            QFile::remove(folder + '/' + name);
+    });
+    for (const QString& holder : holders)
+        QVERIFY(write(folders[holder] + '/' + name, "{\\rtf1 " + holder.toUtf8() + "}"));
+
+    const std::optional<QString> found = toolkit::findPage(name);
+    QVERIFY(found);
+    QCOMPARE(QFileInfo(*found).canonicalFilePath(),
+             QFileInfo(folders[expected] + '/' + name).canonicalFilePath());
+    QCOMPARE(toolkit::openPage(name)->toPlainText(), expected);
+}
+
+void TextPagesTest::pageThatCannotBeShown_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");  // written in the current folder, if not empty
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "absente.rtf" << QByteArray() << "est introuvable";
+    QTest::newRow("not rich text")
+        << "texte.rtf" << QByteArray("Bonjour") << "n'est pas une page au format RTF";
+    QTest::newRow("a folder of that name") << "dossier.rtf" << QByteArray() << "est introuvable";
+    QTest::newRow("a path up and down")
+        << "../pasapas/exemple1.rtf" << QByteArray() << "n'est pas un simple nom de fichier";
+    QTest::newRow("a path down") << "pasapas/exemple1.rtf" << QByteArray()
+                                 << "n'est pas un simple nom de fichier";
+    QTest::newRow("a full path") << kInstalledPages + "/exemple1.rtf" << QByteArray()
+                                 << "n'est pas un simple nom de fichier";
+    QTest::newRow("a Windows path")
+        << "..\\pasapas\\exemple1.rtf" << QByteArray() << "n'est pas un simple nom de fichier";
+    QTest::newRow("no name") << "" << QByteArray() << "n'est pas un simple nom de fichier";
+    if (geteuid() != 0)  // the superuser reads every file
+        QTest::newRow("unreadable")
+            << "fermee.rtf" << QByteArray("{\\rtf1 x}") << "ne peut pas être lue";
+}
+
+void TextPagesTest::pageThatCannotBeShown() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    if (!contents.isEmpty())
+        QVERIFY(write(file, contents));
+    if (file == u"dossier.rtf"_s)
+        QVERIFY(QDir().mkdir(file));
+    if (file == u"fermee.rtf"_s)
+        QVERIFY(QFile::setPermissions(file, {}));
+
+    toolkit::ControlLayout layout;
+    layout.kind = toolkit::ControlKind::RichTextBox;
+    layout.name = u"RichTextBox1"_s;
+    layout.fileName = file;
+    const toolkit::RichTextView view(layout, nullptr);
+    const QString shown = view.toPlainText();
+    QVERIFY2(shown.contains(message), qPrintable(shown));
+    QVERIFY2(shown.contains("« " + file + " »"), qPrintable(shown));
+}
+
+void TextPagesTest::missingPageInItsWindow() {
+    const QString page = kInstalledPages + u"/exemple4.rtf"_s;
+    QVERIFY(QFile::rename(page, page + ".absent"));
+    auto restore = qScopeGuard([&] { QFile::rename(page + ".absent", page); });
+
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple4s"_s);
+    toolkit::RichTextView* view = pageView(registry, u"exemple4s"_s);
+    QVERIFY(view);
+    QVERIFY(view->toPlainText().contains(u"« exemple4.rtf » est introuvable"_s));
+    // The rest of the activity is as usual: the figure stands beside the page.
+    QVERIFY(registry.isOpen(u"figure4s"_s));
+}
+
+void TextPagesTest::aboutBox() {
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"Apropos"_s);
+    toolkit::LiveWindow* window = registry.liveWindow(u"Apropos"_s);
+    QVERIFY(window);
+    toolkit::TextBox* box = window->textBox(u"Text1"_s);
+    QVERIFY(box);
+    const QString expected = u"Ecran 600x800 conseillé.              \r\n"_s +
+                             u"Critiques et propositions bienvenues:\r\n"_s +
+                             QString::fromUtf8(PASAPAS_CONTACT_NAME) + u"\r\n"_s +
+                             QString::fromUtf8(PASAPAS_CONTACT_ADDRESS1) + u"\r\n"_s +
+                             QString::fromUtf8(PASAPAS_CONTACT_ADDRESS2) + u"\r\n"_s +
+                             QString::fromUtf8(PASAPAS_CONTACT_EMAIL) + u"\r\n"_s +
+                             u"Informations et développements sur \r\n"_s +
+                             QString::fromUtf8(PASAPAS_WEBSITE) + u"\r\n"_s;
+    QCOMPARE(box->text(), expected);
+    QCOMPARE(box->geometry(), toolkit::twipsToPixels(QRectF(240, 0, 6132, 4692)));
+    // Locked: the text can be selected, not changed.
+    QVERIFY(box->isReadOnly());
+    QVERIFY(box->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void TextPagesTest::introductionClosesWithContinue() {
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"intro"_s);
+    toolkit::LiveWindow* first = registry.liveWindow(u"intro"_s);
+    registry.show(u"intro"_s);
+    QCOMPARE(registry.liveWindow(u"intro"_s), first);
+    toolkit::CommandButton* button = first->button(u"Command1"_s);
+    QVERIFY(button);
+    QCOMPARE(button->text(), u"CONTINUER"_s);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(!registry.isOpen(u"intro"_s));
+}
+
+QTEST_MAIN(TextPagesTest)
+#include "tst_textpages.moc"
