@@ -29,32 +29,46 @@ public:
     void detach() { m_detached = true; }
 
     void backgroundClicked() override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onClick();
+        }
     }
     void buttonClicked(const toolkit::ControlId& id) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onButtonClick(id);
+        }
     }
     void mousePressed(const toolkit::MouseArgs& args) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onMouseDown(args);
+        }
     }
     void mouseReleased(const toolkit::MouseArgs& args) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onMouseUp(args);
+        }
     }
     void dragOver(const toolkit::DragArgs& args) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onDragOver(args);
+        }
     }
     void dragDropped(const toolkit::DragArgs& args) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onDragDrop(args);
+        }
     }
     void menuChosen(const toolkit::MenuEntryLayout& entry) override {
-        if (!m_detached)
+        if (!m_detached) {
+            const Running running(*m_registry);
             m_form->onMenuClick(entry);
+        }
     }
     void closeRequested() override {
         if (!m_detached)
@@ -157,6 +171,7 @@ void WindowRegistry::create(Slot& slot) {
 }
 
 void WindowRegistry::show(const QString& name) {
+    const Running running(*this);
     const auto it = m_slots.find(name);
     if (it == m_slots.end()) {
         qWarning("no window is called %s", qUtf8Printable(name));
@@ -210,6 +225,7 @@ void WindowRegistry::makeActive(const QString& name) {
 }
 
 void WindowRegistry::unload(const QString& name) {
+    const Running running(*this);
     const auto it = m_slots.find(name);
     if (it == m_slots.end() || !it->second.window || it->second.unloading)
         return;
@@ -234,16 +250,23 @@ void WindowRegistry::unload(const QString& name) {
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();
     if (openWindows().isEmpty())
+        m_lastUnloaded = true;
+}
+
+void WindowRegistry::endIfNothingOpen() {
+    if (std::exchange(m_lastUnloaded, false) && openWindows().isEmpty())
         Q_EMIT lastWindowUnloaded();
 }
 
 void WindowRegistry::pupilPressedIn(const QString& name) {
+    const Running running(*this);
     m_pendingEchoes.clear();
     if (isOpen(name))
         makeActive(name);
 }
 
 void WindowRegistry::platformActivated(const QString& name) {
+    const Running running(*this);
     if (m_pendingEchoes.removeOne(name))
         return;
     if (isOpen(name))

@@ -48,7 +48,8 @@ public:
     void platformActivated(const QString& name);
 
 Q_SIGNALS:
-    // The last open window was unloaded: the program ends.
+    // The last open window was unloaded and the handler that unloaded it has returned with no
+    // window open again: the program ends.
     void lastWindowUnloaded();
 
 protected:
@@ -56,6 +57,24 @@ protected:
 
 private:
     class Events;
+    // Marks a handler, Show or Unload as running: the program's end is decided only when the
+    // outermost one returns, since a handler may unload the last window and show the next one
+    // (REFAIRE, CONTINUER with the main menu closed).
+    class Running {
+    public:
+        explicit Running(WindowRegistry& registry) : m_registry(registry) {
+            ++m_registry.m_running;
+        }
+        ~Running() {
+            if (--m_registry.m_running == 0)
+                m_registry.endIfNothingOpen();
+        }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        WindowRegistry& m_registry;
+    };
     struct Slot {
         std::unique_ptr<Form> form;
         QPointer<toolkit::LiveWindow> window;
@@ -67,11 +86,14 @@ private:
     void present(Slot& slot);
     void makeActive(const QString& name);
     void trace(WindowEvent event, const QString& name) const;
+    void endIfNothingOpen();
 
     std::map<QString, Slot> m_slots;
     QString m_active;
     QStringList m_pendingEchoes;
     std::function<void(WindowEvent, const QString&)> m_trace;
+    int m_running = 0;
+    bool m_lastUnloaded = false;
 };
 
 }  // namespace app

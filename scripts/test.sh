@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program, its tests and its benchmarks, and runs the whole test suite.
+# Builds the program, its tests and its benchmarks, and runs the whole test suite; then builds the
+# program and its tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
+# suite once more, where any report of either fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -7,4 +9,15 @@ cmake -S . -B build-test -G Ninja -DPASAPAS_BUILD_TESTS=ON -DPASAPAS_BUILD_BENCH
 cmake --build build-test
 # The rich-text reader against malformed pages, for a bounded time.
 bash scripts/fuzz.sh 30
-cd build-test && ctest --output-on-failure -j "$(nproc)"
+(cd build-test && ctest --output-on-failure -j "$(nproc)")
+
+echo "Sanitizer pass: AddressSanitizer, LeakSanitizer, UndefinedBehaviorSanitizer"
+cmake -S . -B build-sanitize -G Ninja -DPASAPAS_BUILD_TESTS=ON -DPASAPAS_BUILD_BENCH=OFF \
+  -DPASAPAS_SANITIZE=address,undefined >/dev/null
+cmake --build build-sanitize
+cd build-sanitize
+# A report aborts the test that made it; Qt Test's own crash handler would hide the report.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  QTEST_DISABLE_CRASH_HANDLER=1 \
+  ctest --output-on-failure -j "$(nproc)"

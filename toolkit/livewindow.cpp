@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 #include "toolkit/units.h"
@@ -72,6 +73,9 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
 
 LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
+    // The style would keep pictures of the buttons keyed by their window's palette, which is new
+    // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
+    QPixmapCache::setCacheLimit(0);
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAccessibleName(layout.caption);
