@@ -1,14 +1,10 @@
 #include "canvas/canvas.h"
-#include "figures/companion.h"
+#include "figures/twocirclesfigure.h"
 
 // Figure 5: two circles through A with centres I and J, their second common point B, and the
 // points C and D diametrically opposite A; B, C and D are aligned.
 namespace figures {
 namespace {
-
-using canvas::Point;
-
-enum FreePoint { A, I, J };
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
@@ -23,44 +19,13 @@ CompanionSetup setupFor(Activity activity) {
     return setup;
 }
 
-class Figure5 : public CompanionForm {
+class Figure5 : public TwoCirclesFigure {
 public:
-    explicit Figure5(Activity activity) : CompanionForm(5, activity, setupFor(activity)) {}
+    explicit Figure5(Activity activity) : TwoCirclesFigure(5, activity, setupFor(activity)) {}
 
 protected:
-    void redraw(canvas::Canvas& surface) override {
-        const Point a = point(A), i = point(I), j = point(J);
-        surface.setDrawWidth(4);
-        dot(surface, a, QStringLiteral("A"));
-        dot(surface, i, QStringLiteral("I"));
-        dot(surface, j, QStringLiteral("J"));
-
-        m_rI = canvas::distance(a, i);
-        m_rJ = canvas::distance(a, j);
-        surface.setDrawWidth(1);
-        surface.circle(i, m_rI);
-        surface.circle(j, m_rJ);
-
-        m_c = canvas::symmetricPoint(a, i);
-        m_d = canvas::symmetricPoint(a, j);
-        surface.line(a, m_c);
-        surface.line(a, m_d);
-
-        // With I on J the circles are one and B keeps its last position.
-        if (auto b = canvas::footOfPerpendicular(a, m_c, m_d))
-            m_b = *b;
-
-        // Only the dots of the aligned points are red; their labels stay in the pen colour.
-        const QColor aligned = canvas::qbColor(12);
-        surface.setDrawWidth(4);
-        dot(surface, m_b, QStringLiteral("B"), aligned);
-        dot(surface, m_c, QStringLiteral("C"), aligned);
-        dot(surface, m_d, QStringLiteral("D"), aligned);
-    }
-
-private:
-    double m_rI = 0, m_rJ = 0;
-    Point m_b, m_c, m_d;
+    // Only the dots of the aligned points are red.
+    void redraw(canvas::Canvas& surface) override { drawTwoCircles(surface, canvas::qbColor(12)); }
 };
 
 }  // namespace

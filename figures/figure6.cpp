@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
-#include "figures/companion.h"
+#include "figures/twocirclesfigure.h"
 
 // Figure 6: two circles through A with centres I and J, the points C and D diametrically
 // opposite A, the second common point B, and N on (AD), M on (AC); the lines (AB), (CN) and
@@ -10,8 +10,6 @@ namespace figures {
 namespace {
 
 using canvas::Point;
-
-enum FreePoint { A, I, J };
 
 constexpr double kFar = 10000;   // the far points of the red lines
 constexpr double kFlat = 30000;  // beyond this ordinate a line is drawn by its steep form
@@ -32,38 +30,17 @@ CompanionSetup setupFor(Activity activity) {
     return setup;
 }
 
-class Figure6 : public CompanionForm {
+class Figure6 : public TwoCirclesFigure {
 public:
-    explicit Figure6(Activity activity) : CompanionForm(6, activity, setupFor(activity)) {}
+    explicit Figure6(Activity activity) : TwoCirclesFigure(6, activity, setupFor(activity)) {}
 
 protected:
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), i = point(I), j = point(J);
-        surface.setDrawWidth(4);
-        dot(surface, a, QStringLiteral("A"));
-        dot(surface, i, QStringLiteral("I"));
-        dot(surface, j, QStringLiteral("J"));
-
-        m_rI = canvas::distance(a, i);
-        m_rJ = canvas::distance(a, j);
-        surface.setDrawWidth(1);
-        surface.circle(i, m_rI);
-        surface.circle(j, m_rJ);
-
-        m_c = canvas::symmetricPoint(a, i);
-        m_d = canvas::symmetricPoint(a, j);
-        surface.line(a, m_c);
-        surface.line(a, m_d);
+        drawTwoCircles(surface, std::nullopt);
 
         // Each point keeps its last position when its construction has nothing to divide by:
-        // B when I is on J, N when A is on J, M when A is on I.
-        if (auto b = canvas::footOfPerpendicular(a, m_c, m_d))
-            m_b = *b;
-        surface.setDrawWidth(4);
-        dot(surface, m_b, QStringLiteral("B"));
-        dot(surface, m_c, QStringLiteral("C"));
-        dot(surface, m_d, QStringLiteral("D"));
-
+        // N when A is on J, M when A is on I.
         if (auto n = canvas::secondIntersection(j, a, i, m_rJ, m_rI))
             m_n = *n;
         if (auto m = canvas::secondIntersection(i, a, j, m_rI, m_rJ))
@@ -101,8 +78,7 @@ private:
         surface.line({m_far.atZero, 0}, {m_far.atFar, kFar}, canvas::qbColor(color));
     }
 
-    double m_rI = 0, m_rJ = 0;
-    Point m_b, m_c, m_d, m_n, m_m;
+    Point m_n, m_m;
     canvas::LineEnds m_far;
 };
 

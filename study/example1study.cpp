@@ -25,12 +25,10 @@ public:
         // Eleven moves; the release after them shows the observation instead of moving.
         if (moveCount() < kMovesAllowed && moveGrabbedPoint(args.position))
             return;
-        if (moveCount() >= kMovesAllowed) {
-            message(
+        if (moveCount() >= kMovesAllowed)
+            observe(
                 QStringLiteral("Les trois médiatrices semblent passer par un même point. "
                                "Est-ce toujours vrai ? C'est à démontrer..."));
-            showContinue();
-        }
     }
 
 private:
@@ -38,9 +36,7 @@ private:
         auto& p = m_free;
         switch (press) {
             case 1:
-                p[A] = at;
-                setDrawWidth(4);
-                dot(p[A], QStringLiteral("A"));
+                placePoint(p[A], at, QStringLiteral("A"));
                 break;
             case 2:
                 p[B] = at;

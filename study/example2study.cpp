@@ -9,8 +9,6 @@ namespace {
 
 enum Free { A, B, C, E };
 
-constexpr qint16 kMovesBeforeObservation = 10;
-
 class Example2Study : public StudyForm {
 public:
     Example2Study()
@@ -18,13 +16,10 @@ public:
                      QStringLiteral("Cliquer pour placer des points A,B et C.")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
-        moveGrabbedPoint(args.position);
-        if (moveCount() == kMovesBeforeObservation) {
-            message(
-                QStringLiteral("Il semble que le quadrilatère rouge BEDF soit aussi un "
-                               "parallélogramme. Est-ce toujours vrai? C'est à démontrer..."));
-            showContinue();
-        }
+        moveThenObserveOnTenth(
+            args.position,
+            QStringLiteral("Il semble que le quadrilatère rouge BEDF soit aussi un "
+                           "parallélogramme. Est-ce toujours vrai? C'est à démontrer..."));
     }
 
 private:
@@ -32,19 +27,13 @@ private:
         auto& p = m_free;
         switch (press) {
             case 1:
-                p[A] = at;
-                setDrawWidth(4);
-                dot(p[A], QStringLiteral("A"));
+                placePoint(p[A], at, QStringLiteral("A"));
                 break;
             case 2:
-                p[B] = at;
-                setDrawWidth(4);
-                dot(p[B], QStringLiteral("B"));
+                placePoint(p[B], at, QStringLiteral("B"));
                 break;
             case 3:
-                p[C] = at;
-                setDrawWidth(4);
-                dot(p[C], QStringLiteral("C"));
+                placePoint(p[C], at, QStringLiteral("C"));
                 m_d = canvas::fourthVertex(p[A], p[B], p[C]);
                 dot(m_d, QStringLiteral("D"));
                 setDrawWidth(1);
@@ -57,9 +46,7 @@ private:
                                    "placer un point E"));
                 break;
             case 4:
-                p[E] = at;
-                setDrawWidth(4);
-                dot(p[E], QStringLiteral("E"));
+                placePoint(p[E], at, QStringLiteral("E"));
                 m_f = canvas::fourthVertex(p[A], p[E], p[C]);
                 dot(m_f, QStringLiteral("F"));
                 setDrawWidth(1);

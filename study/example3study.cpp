@@ -9,8 +9,6 @@ namespace {
 
 enum Free { A, B, C, D };
 
-constexpr qint16 kMovesBeforeObservation = 10;
-
 class Example3Study : public StudyForm {
 public:
     Example3Study()
@@ -18,13 +16,10 @@ public:
                      QStringLiteral("Cliquer pour placer des points A, B, C et D.")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
-        moveGrabbedPoint(args.position);
-        if (moveCount() == kMovesBeforeObservation) {
-            message(
-                QStringLiteral("Il semble que le quadrilatère rouge IJKL soit un "
-                               "parallélogramme. Est-ce toujours vrai? C'est à démontrer..."));
-            showContinue();
-        }
+        moveThenObserveOnTenth(
+            args.position,
+            QStringLiteral("Il semble que le quadrilatère rouge IJKL soit un "
+                           "parallélogramme. Est-ce toujours vrai? C'est à démontrer..."));
     }
 
 private:
@@ -32,19 +27,16 @@ private:
         auto& p = m_free;
         switch (press) {
             case 1:
-            case 2:
-            case 3: {
-                static const QString labels[] = {QStringLiteral("A"), QStringLiteral("B"),
-                                                 QStringLiteral("C")};
-                p[press - 1] = at;
-                setDrawWidth(4);
-                dot(p[press - 1], labels[press - 1]);
+                placePoint(p[A], at, QStringLiteral("A"));
                 break;
-            }
+            case 2:
+                placePoint(p[B], at, QStringLiteral("B"));
+                break;
+            case 3:
+                placePoint(p[C], at, QStringLiteral("C"));
+                break;
             case 4:
-                p[D] = at;
-                setDrawWidth(4);
-                dot(p[D], QStringLiteral("D"));
+                placePoint(p[D], at, QStringLiteral("D"));
                 setDrawWidth(1);
                 drawQuadrilateral();
                 message(

@@ -11,7 +11,6 @@ namespace {
 
 enum Free { A, B, C };
 
-constexpr qint16 kMovesBeforeObservation = 10;
 // The long lines run as x = f(y) from ordinate 0 to this one, and (CD) as y = f(x) from
 // abscissa 0 to kLineCDEnd, in the window's units.
 constexpr double kPerpendicularEnd = 600;
@@ -25,14 +24,11 @@ public:
                                     "continuer.")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
-        moveGrabbedPoint(args.position);
-        if (moveCount() == kMovesBeforeObservation) {
-            message(
-                QStringLiteral("Il semble que la droite rouge (OH) et la droite bleue (CD) "
-                               "soient perpendiculaires. Est-ce toujours vrai? C'est à "
-                               "démontrer..."));
-            showContinue();
-        }
+        moveThenObserveOnTenth(
+            args.position,
+            QStringLiteral("Il semble que la droite rouge (OH) et la droite bleue (CD) "
+                           "soient perpendiculaires. Est-ce toujours vrai? C'est à "
+                           "démontrer..."));
     }
 
 private:
@@ -40,9 +36,7 @@ private:
         auto& p = m_free;
         switch (press) {
             case 1:
-                p[A] = at;
-                setDrawWidth(4);
-                dot(p[A], QStringLiteral(" A"));
+                placePoint(p[A], at, QStringLiteral(" A"));
                 break;
             case 2:
                 p[B] = at;

@@ -7,57 +7,38 @@
 namespace study {
 namespace {
 
-constexpr qint16 kMovesBeforeObservation = 10;
-
 class Example5Study : public TwoCirclesStudy {
 public:
     Example5Study()
         : TwoCirclesStudy(5, 0.2,
                           QStringLiteral("Déplacer les points A, I ou J et observer les points "
-                                         "rouges B, C et D.")) {}
+                                         "rouges B, C et D."),
+                          canvas::qbColor(12)) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
-        moveGrabbedPoint(args.position, MoveOrder::MoveThenClear);
         // From the tenth move on, every release joins B, C, D in red and says so again.
-        if (moveCount() >= kMovesBeforeObservation) {
+        if (moveReachesObservation(args.position)) {
             setDrawWidth(1);
             segment(m_b, m_c, canvas::qbColor(12));
             segment(m_b, m_d, canvas::qbColor(12));
             segment(m_d, m_c, canvas::qbColor(12));
-            message(
+            observe(
                 QStringLiteral("Il semble que les points B, C et D soient alignés. Est-ce "
                                "toujours vrai ? C'est à démontrer..."));
-            showContinue();
         }
     }
 
 private:
     void constructionStep(int press, Point at) override {
-        const auto& p = m_free;
         switch (press) {
-            case 6:
-                computeDiameters();
-                computeB();
-                setDrawWidth(4);
-                dot(m_b, QStringLiteral("B"), canvas::qbColor(12));
-                message(
-                    QStringLiteral("L'ordinateur a dessiné le point B, deuxième point "
-                                   "d'intersection des cercles. Cliquer pour continuer. "));
-                break;
             case 7:
-                setDrawWidth(1);
-                segment(p[A], m_c);
-                setDrawWidth(4);
-                dot(m_c, QStringLiteral("C"), canvas::qbColor(12));
+                segmentFromA(m_c, QStringLiteral("C"), m_bcdColor);
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AC] du cercle de centre "
                                    "I. Cliquer pour continuer. "));
                 break;
             case 8:
-                setDrawWidth(1);
-                segment(p[A], m_d);
-                setDrawWidth(4);
-                dot(m_d, QStringLiteral("D"), canvas::qbColor(12));
+                segmentFromA(m_d, QStringLiteral("D"), m_bcdColor);
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AD] du cercle de centre "
                                    "J. Cliquer pour continuer. "));
@@ -68,25 +49,7 @@ private:
         }
     }
 
-    void redraw() override {
-        const auto& p = m_free;
-        setDrawWidth(4);
-        dot(p[A], QStringLiteral("A"));
-        dot(p[I], QStringLiteral("I"));
-        dot(p[J], QStringLiteral("J"));
-        computeRadii();
-        setDrawWidth(1);
-        circle(p[I], m_rI);
-        circle(p[J], m_rJ);
-        computeDiameters();
-        segment(p[A], m_c);
-        segment(p[A], m_d);
-        computeB();
-        setDrawWidth(4);
-        dot(m_b, QStringLiteral("B"), canvas::qbColor(12));
-        dot(m_c, QStringLiteral("C"), canvas::qbColor(12));
-        dot(m_d, QStringLiteral("D"), canvas::qbColor(12));
-    }
+    void redraw() override { drawTwoCircles(); }
 };
 
 }  // namespace

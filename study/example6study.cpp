@@ -8,7 +8,6 @@
 namespace study {
 namespace {
 
-constexpr qint16 kMovesBeforeObservation = 10;
 // The red lines run to 10000 twips from the left, or from the top when they are steep: a line
 // whose ordinates there pass 30000 twips is taken as x = f(y).
 constexpr double kRedLineEnd = 10000;
@@ -19,56 +18,32 @@ public:
     Example6Study()
         : TwoCirclesStudy(6, 50,
                           QStringLiteral("Déplacer les points A, I ou J et observer les droites "
-                                         "rouges.")) {}
+                                         "rouges."),
+                          std::nullopt) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
-        moveGrabbedPoint(args.position, MoveOrder::MoveThenClear);
-        if (moveCount() >= kMovesBeforeObservation) {
-            message(
+        if (moveReachesObservation(args.position))
+            observe(
                 QStringLiteral("Il semble que les droites rouges passent par un même point. "
                                "Est-ce toujours vrai ? C'est à démontrer..."));
-            showContinue();
-        }
     }
 
 private:
     void constructionStep(int press, Point at) override {
-        const auto& p = m_free;
         switch (press) {
-            case 6:
-                computeDiameters();
-                computeB();
-                setDrawWidth(4);
-                dot(m_b, QStringLiteral("B"));
-                message(
-                    QStringLiteral("L'ordinateur a dessiné le point B, deuxième point "
-                                   "d'intersection des cercles. Cliquer pour continuer. "));
-                break;
             case 7:
-                setDrawWidth(1);
-                segment(p[A], m_c);
-                setDrawWidth(4);
-                dot(m_c, QStringLiteral("C"));
+                segmentFromA(m_c, QStringLiteral("C"));
                 computeM();
-                setDrawWidth(1);
-                segment(p[A], m_m);
-                setDrawWidth(4);
-                dot(m_m, QStringLiteral("M"));
+                segmentFromA(m_m, QStringLiteral("M"));
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AC] du cercle de centre I "
                                    "et le point d'intersection M de (AC) avec le cercle de centre "
                                    "J. Cliquer pour continuer. "));
                 break;
             case 8:
-                setDrawWidth(1);
-                segment(p[A], m_d);
-                setDrawWidth(4);
-                dot(m_d, QStringLiteral("D"));
+                segmentFromA(m_d, QStringLiteral("D"));
                 computeN();
-                setDrawWidth(1);
-                segment(p[A], m_n);
-                setDrawWidth(4);
-                dot(m_n, QStringLiteral("N"));
+                segmentFromA(m_n, QStringLiteral("N"));
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AD] du cercle de centre J "
                                    "et le point d'intersection N de (AD) avec le cercle de centre "
@@ -82,23 +57,7 @@ private:
 
     void redraw() override {
         const auto& p = m_free;
-        setDrawWidth(4);
-        dot(p[A], QStringLiteral("A"));
-        dot(p[I], QStringLiteral("I"));
-        dot(p[J], QStringLiteral("J"));
-        computeRadii();
-        setDrawWidth(1);
-        circle(p[I], m_rI);
-        circle(p[J], m_rJ);
-        computeDiameters();
-        setDrawWidth(1);
-        segment(p[A], m_c);
-        segment(p[A], m_d);
-        computeB();
-        setDrawWidth(4);
-        dot(m_b, QStringLiteral("B"));
-        dot(m_c, QStringLiteral("C"));
-        dot(m_d, QStringLiteral("D"));
+        drawTwoCircles();
         computeN();
         computeM();
         dot(m_n, QStringLiteral("N"));

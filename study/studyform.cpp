@@ -100,6 +100,23 @@ bool StudyForm::moveGrabbedPoint(Point at, MoveOrder order) {
     return true;
 }
 
+void StudyForm::moveThenObserveOnTenth(Point at, const QString& observation) {
+    moveGrabbedPoint(at);
+    if (moveCount() == kMovesBeforeObservation)
+        observe(observation);
+}
+
+void StudyForm::observe(const QString& observation) {
+    message(observation);
+    showContinue();
+}
+
+void StudyForm::placePoint(Point& point, Point at, const QString& label) {
+    point = at;
+    setDrawWidth(4);
+    dot(point, label);
+}
+
 canvas::Canvas& StudyForm::drawing() const {
     // Handlers only run while the window is open, and every study window draws.
     Q_ASSERT(surface());

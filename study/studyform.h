@@ -51,6 +51,8 @@ public:
     void onMouseDown(const toolkit::MouseArgs& args) override;
 
 protected:
+    static constexpr qint16 kMovesBeforeObservation = 10;
+
     // The row of the step table for this press (1 to constructionPresses).
     virtual void constructionStep(int press, Point at) = 0;
     // A press after the construction: the hit test on the free points.
@@ -63,6 +65,14 @@ protected:
     // The release-to-move step: if a point is grabbed, counts the move, clears the surface, moves
     // the point to the release position and redraws. False when no point is grabbed.
     bool moveGrabbedPoint(Point at, MoveOrder order = MoveOrder::ClearThenMove);
+    // The release rule of examples 2 to 4: the grabbed point moves, and the tenth move, that one
+    // only, writes the observation and shows CONTINUER.
+    void moveThenObserveOnTenth(Point at, const QString& observation);
+    // What the moves have led the pupil to see, and the way on to the proof.
+    void observe(const QString& observation);
+
+    // A construction step's new point: it takes the press position and is dotted with its label.
+    void placePoint(Point& point, Point at, const QString& label);
 
     // Drawing in the window's unit; no colour means the pen colour.
     void setDrawWidth(int pixels);
