@@ -179,11 +179,6 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseDoubleClickEvent(event);
 }
 
-void TextBox::keyPressEvent(QKeyEvent* event) {
-    // Read-only already refuses typing; this also keeps Tab moving between controls.
-    QPlainTextEdit::keyPressEvent(event);
-}
-
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
