@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, built by `cpack` (or the `package` target) in the build folder.
 
 set(PASAPAS_PACKAGE_MAINTAINER "Pas à pas authors <pasapas@example.org>" CACHE STRING

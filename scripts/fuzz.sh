@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the rich-text reader for a bounded time (default 30 s), starting from the shipped pages.
 # Fails on a crash, a sanitizer report, a leak or a time-out of one input.
 #   bash scripts/fuzz.sh [SECONDS]

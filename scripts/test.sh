@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program, its tests and its benchmarks, and runs the whole test suite; then builds the
 # program and its tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs the
 # suite once more, where any report of either fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "study/studyforms.h"
 
 #include "app/windowregistry.h"

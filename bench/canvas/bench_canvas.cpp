@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of one redraw of a figure window: Cls, then a figure of 40 primitives (12 dots with
 // their labels, 14 segments, 2 circles), through the window's Canvas and, as the floor, the same
 // primitives drawn straight with QPainter into a QImage of the same size.

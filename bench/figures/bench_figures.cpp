@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One redraw of each drawing window as the pupil causes it (a release that moves a free point:
 // Cls and the whole figure), against the floor: the very primitives that redraw issued, drawn
 // straight with QPainter into a QImage of the same size, in the same loop.

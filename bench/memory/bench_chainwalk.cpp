@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One walk of the whole chain of the six examples (menu, study, diagram, proof, wrap-up page, and
 // back to the menu), timed; with the peak resident memory and the heap in use after each run, so
 // that a growth from walk to walk shows as it happens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up probe and the minimal probe in turn, and reports the median wall
 // time from process start to the first paint of the main menu, and the median peak memory.
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor: a minimal Qt Widgets window with the same menu bar and the same title picture
 // stretched under it, built the same way (a plain widget with a menu bar above a client area),
 // ended at its first paint.

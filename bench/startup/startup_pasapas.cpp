@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own start-up, ended as soon as the main menu (or the window named) has painted.
 #include "app/windowregistry.h"
 #include "bench/startup/firstpaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's icon: a green blackboard in its wooden frame, a chalk parallelogram with
 // its equal sides marked, and a stick of chalk on the tray. The drawing is described once and
 // written out both as the scalable SVG and as a PNG at each fixed size, so the two always agree.

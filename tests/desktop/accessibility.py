@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the program from outside, as a screen reader does: the main menu, a menu entry pressed
 through the accessibility bus, the windows that open, their buttons and the text of their boxes."""
 import sys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A second transcription of the six diagrams, typed apart from the window files, so that a slip

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the six figures draw: their initial figures in every window, the moves and degenerate
 // releases that their constructions must survive, and a few pixels of the grabbed windows.
 #include <QScopeGuard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The companion figure windows as windows: their look and place, the steps of their Load, the
 // press-and-release protocol, what survives Unload, and the CONTINUER of the wrap-up figures.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary bytes to the rich-text reader. Built with PASAPAS_BUILD_FUZZ (clang only):
 //     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPASAPAS_BUILD_FUZZ=ON
 //     ninja -C build-fuzz rtf_fuzz

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from the build folder, checks it the way Debian's tools do, unpacks
 # it into a scratch root and starts the unpacked program from another folder.
 # Usage: package.sh <cpack> <CPackConfig.cmake> <scratch folder>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every figure study and every figure window, built and dragged into degenerate shapes: points on
 // top of each other, on one horizontal, on one vertical, on one line, a pixel apart, and released
 // far outside the window. No drawing operation may receive a coordinate that is not finite.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole chain of the six examples walked again and again in one process: once the first walk
 // has warmed every cache, the program must not keep growing.
 #include <malloc.h>

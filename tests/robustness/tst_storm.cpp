@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded storms of pupil events over the whole program, with the program's soundness checked
 // after every single event.
 #include <QSet>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one test program under strace and fails if the program wrote, created, renamed or removed a
 # file, or opened a network socket. Allowed: /dev, /proc, and the private runtime folder that Qt
 # checks (and would create) on start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the six studies share: their stored windows and start, the hit test's tolerance in each
 // unit, REFAIRE, the 16-bit counters, and when examples 5 and 6 start over.
 #include <QPlainTextEdit>

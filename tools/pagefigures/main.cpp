@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the figure of each example's wrap-up page and writes it, as PNG data, into the picture of
 // the page: content/pages/exemple<n>.rtf holds one "{\pict\pngblip ...}" group that this program
 // rewrites. Run from the source folder after changing a figure, with a folder for previews if

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the program's pictures: the main menu's classroom and the two down arrows.
 // Usage: pasapas_picturegen content/pictures
 #include <QCoreApplication>

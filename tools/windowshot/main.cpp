@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows one window of the program, as the menu or the chain would, and saves a picture of it and
 // of its companion: a way to look at a window without a screen.
 //   pasapas_windowshot WINDOW OUT.png [SCALE]
