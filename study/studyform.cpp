@@ -16,14 +16,10 @@ void countOne(qint16& counter) {
         ++counter;
 }
 
-const QString kButtonRedo = QStringLiteral("Command2");
-const QString kButtonContinue = QStringLiteral("Command1");
-const QString kMessageBox = QStringLiteral("Text1");
-
 }  // namespace
 
 StudyForm::StudyForm(StudySetup setup)
-    : Form(QStringLiteral("exemple%1p").arg(setup.example)),
+    : Form(QStringLiteral("exemple%1p").arg(setup.example), app::roles::kStudy),
       m_setup(std::move(setup)),
       m_figure(m_setup.freePoints, m_setup.tolerance) {}
 
@@ -47,7 +43,7 @@ void StudyForm::onActivate() {
 void StudyForm::start() {
     resetCounters();
     message(m_setup.firstMessage);
-    if (auto* next = button(kButtonContinue))
+    if (auto* next = button(app::roles::kContinue))
         next->hide();
     m_figure.takeAllOff();
     m_figure.changed();
@@ -59,7 +55,7 @@ void StudyForm::resetCounters() {
 }
 
 void StudyForm::onButtonClick(const toolkit::ControlId& id) {
-    if (id.name == kButtonRedo) {
+    if (id.name == app::roles::kRedo.name) {
         // Examples 5 and 6 unload before resetting; the others reset first.
         const bool resetFirst = m_setup.start == StudyStart::OnLoad;
         if (resetFirst)
@@ -68,7 +64,7 @@ void StudyForm::onButtonClick(const toolkit::ControlId& id) {
         if (!resetFirst)
             resetCounters();
         show(name());
-    } else if (id.name == kButtonContinue) {
+    } else if (id.name == app::roles::kContinue.name) {
         unload(name());
         show(QStringLiteral("figure%1sch").arg(m_setup.example));
     }
@@ -133,12 +129,12 @@ void StudyForm::circle(Point centre, double radius) {
 }
 
 void StudyForm::message(const QString& text) {
-    if (auto* box = textBox(kMessageBox))
+    if (auto* box = textBox(app::roles::kMessage))
         box->setText(text);
 }
 
 void StudyForm::showContinue() {
-    if (auto* next = button(kButtonContinue))
+    if (auto* next = button(app::roles::kContinue))
         next->show();
 }
 
