@@ -47,8 +47,8 @@ bool outside(Point p, const Frame& frame) {
 
 // The centre of the circle through three points that are not aligned.
 std::optional<Point> centreThrough(Point a, Point b, Point c) {
-    const double d = 2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) +
-                          c.x() * (a.y() - b.y()));
+    const double d =
+        2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
     if (d == 0)
         return std::nullopt;
     const double a2 = a.x() * a.x() + a.y() * a.y();
@@ -130,7 +130,10 @@ Check checkParallelograms(Point a, Point b, Point c, Point e, const Frame& frame
     // BEDF has the diagonals [BD] and [EF], both through O: flat when B, E and O align.
     if (aligned(b, e, midpoint(a, c), frame.pixel))
         return situation("flatBEDF");
-    const std::array<Named, 6> all{{free[0], free[1], free[2], free[3],
+    const std::array<Named, 6> all{{free[0],
+                                    free[1],
+                                    free[2],
+                                    free[3],
                                     {kD, fourthVertex(a, b, c)},
                                     {kF, fourthVertex(a, e, c)}}};
     return firstOutside(all, frame);
@@ -143,8 +146,8 @@ Check checkMidpoints(Point a, Point b, Point c, Point d, const Frame& frame) {
     // The sides of IJKL are parallel to the diagonals of ABCD.
     if (parallel(c - a, d - b, frame.pixel))
         return situation("flatIJKL");
-    for (const auto& [p, q, r] : {std::array{0, 1, 2}, std::array{0, 1, 3}, std::array{0, 2, 3},
-                                  std::array{1, 2, 3}}) {
+    for (const auto& [p, q, r] :
+         {std::array{0, 1, 2}, std::array{0, 1, 3}, std::array{0, 2, 3}, std::array{1, 2, 3}}) {
         if (aligned(free[std::size_t(p)].at, free[std::size_t(q)].at, free[std::size_t(r)].at,
                     frame.pixel))
             return situation("aligned", {free[std::size_t(p)].name, free[std::size_t(q)].name,
@@ -219,9 +222,8 @@ std::optional<QString> explanation(int example, const Degeneracy& degeneracy) {
         }
         return QJsonDocument::fromJson(file.readAll()).object();
     }();
-    const QJsonValue sentence = stored.value(QString::number(example))
-                                    .toObject()
-                                    .value(degeneracy.situation);
+    const QJsonValue sentence =
+        stored.value(QString::number(example)).toObject().value(degeneracy.situation);
     if (!sentence.isString())
         return std::nullopt;
     QString text = sentence.toString();

@@ -82,8 +82,7 @@ private Q_SLOTS:
             "de médiatrice.");
         row("1 aligned", 1, false, {{20, 20}, {120, 70}, {220, 120}}, c, "aligned",
             "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont parallèles.");
-        row("1 A level with B", 1, false, {{100, 20}, {30, 20}, {200, 140}}, c,
-            "horizontal A B",
+        row("1 A level with B", 1, false, {{100, 20}, {30, 20}, {200, 140}}, c, "horizontal A B",
             "[AB] est horizontal : sa médiatrice serait verticale, l'ordinateur ne sait pas la "
             "tracer et garde l'ancienne.");
         row("1 B level with C, no bisector of [BC] drawn", 1, false,
@@ -105,8 +104,7 @@ private Q_SLOTS:
         row("2 A, B, C aligned", 2, false, {{20, 20}, {60, 60}, {100, 100}, {160, 10}}, c,
             "flatABCD",
             "A, B et C sont alignés : le parallélogramme ABCD est aplati sur une droite.");
-        row("2 E on [AC]", 2, false, {{100, 20}, {30, 130}, {200, 140}, {150, 80}}, c,
-            "flatAECF",
+        row("2 E on [AC]", 2, false, {{100, 20}, {30, 130}, {200, 140}, {150, 80}}, c, "flatAECF",
             "A, E et C sont alignés : le parallélogramme AECF est aplati sur une droite.");
         row("2 B, E, O aligned", 2, false, {{100, 20}, {30, 130}, {200, 140}, {270, 30}}, c,
             "flatBEDF",
@@ -170,8 +168,8 @@ private Q_SLOTS:
             "confondu avec A.");
         row("5 C far outside", 5, false, {{210, 60}, {100, 120}, {250, 100}}, c, "pointOutside C",
             "Le point C est sorti de la fenêtre : la figure continue là où on ne la voit plus.");
-        row("5 study in centimetres: A within a pixel of I", 5, true,
-            {{5, 5}, {5.01, 5}, {8, 6}}, kCentimetres, "noRadius I M",
+        row("5 study in centimetres: A within a pixel of I", 5, true, {{5, 5}, {5.01, 5}, {8, 6}},
+            kCentimetres, "noRadius I M",
             "A et I sont au même endroit : le cercle de centre I n'a plus de rayon, ce n'est plus "
             "qu'un point.");
         row("5 study in centimetres: a pixel and a half apart", 5, true,
@@ -204,7 +202,6 @@ private Q_SLOTS:
         QCOMPARE(*said, sentence);
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestDegenerate)
 #include "tst_degeneratechecks.moc"
