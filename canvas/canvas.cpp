@@ -118,7 +118,8 @@ void Canvas::endPainting() const {
 }
 
 void Canvas::dirty(const QRectF& logical) {
-    if (!isVisible())
+    // After a Cls the whole widget waits for its repaint already.
+    if (m_wholeDirty || !isVisible())
         return;
     const QRect area = logical.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
     if (!area.isEmpty())
@@ -185,6 +186,7 @@ void Canvas::cls() {
     Rasteriser::report({PaintCall::Shape::Fill, imageRect(), {}});
     m_current = {0, 0};
     update();
+    m_wholeDirty = isVisible();
 }
 
 // ---- the figure elsewhere ----
@@ -295,6 +297,7 @@ void Canvas::paintOverlays(QPainter& painter, const QRect& exposed) {
 // ---- the widget ----
 
 void Canvas::paintEvent(QPaintEvent* event) {
+    m_wholeDirty = false;
     endPainting();
     QPainter p(this);
     const QRect r = event->rect();

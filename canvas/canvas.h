@@ -170,6 +170,7 @@ private:
     std::vector<DrawOp> m_displayList;
     std::vector<OverlaySlot> m_overlays;  // in painting order
     Figure* m_figure = nullptr;
+    bool m_wholeDirty = false;  // an update of the whole widget is pending
 };
 
 }  // namespace canvas

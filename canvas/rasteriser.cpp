@@ -205,6 +205,37 @@ void Rasteriser::text(QPointF design, const QStringList& lines, const QColor& co
     }
 }
 
+const std::vector<Rasteriser::DotRun>& Rasteriser::dotRuns(int w) {
+    if (w == m_dotRunsWidth)
+        return m_dotRuns;
+    m_dotRuns.clear();
+    m_dotRunsWidth = w;
+    // A round dot: each row spans the pixels whose centres lie within the disc of diameter w;
+    // rows of the same span make one rectangle.
+    const double radius = w / 2.0;
+    int runStart = 0, runSpan = -1;
+    auto flush = [&](int endRow) {
+        if (runSpan > 0)
+            m_dotRuns.push_back({(w - runSpan) / 2, runStart, runSpan, endRow - runStart});
+    };
+    for (int row = 0; row < w; ++row) {
+        const double dy = row + 0.5 - radius;
+        int span = 0;
+        for (int column = 0; column < w; ++column) {
+            const double dx = column + 0.5 - radius;
+            if (dx * dx + dy * dy <= radius * radius)
+                ++span;
+        }
+        if (span != runSpan) {
+            flush(row);
+            runStart = row;
+            runSpan = span;
+        }
+    }
+    flush(w);
+    return m_dotRuns;
+}
+
 void Rasteriser::dot(QPointF design, int drawWidth, const QColor& color) {
     dotPixels(design, designWidthOf(drawWidth), color);
 }
@@ -222,31 +253,11 @@ void Rasteriser::dotPixels(QPointF design, int designWidth, const QColor& color)
         return;
     const int x0 = int(left), y0 = int(top);
     if (QPainter* p = m_painter()) {
-        // A round dot: each row spans the pixels whose centres lie within the disc of diameter w.
-        const double radius = w / 2.0;
-        int runStart = 0, runSpan = -1;
-        auto flush = [&](int endRow) {
-            if (runSpan <= 0)
-                return;
-            const QRect rect(x0 + (w - runSpan) / 2, y0 + runStart, runSpan, endRow - runStart);
+        for (const DotRun& run : dotRuns(w)) {
+            const QRect rect(x0 + run.left, y0 + run.top, run.width, run.height);
             p->fillRect(rect, color);
             reportCall(PaintCall::Shape::Rect, rect);
-        };
-        for (int row = 0; row < w; ++row) {
-            const double dy = row + 0.5 - radius;
-            int span = 0;
-            for (int column = 0; column < w; ++column) {
-                const double dx = column + 0.5 - radius;
-                if (dx * dx + dy * dy <= radius * radius)
-                    ++span;
-            }
-            if (span != runSpan) {
-                flush(row);
-                runStart = row;
-                runSpan = span;
-            }
         }
-        flush(w);
     }
     m_painted(QRectF(x0, y0, w, w));
 }

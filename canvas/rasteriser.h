@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "canvas/recording.h"
 #include "canvas/unitmapping.h"
@@ -76,6 +77,11 @@ private:
     const TextMetrics& textMetrics();
 
     void dotPixels(QPointF design, int designWidth, const QColor& color);
+    // The rectangles of a dot of w pixels, from its top left corner; kept for the last width.
+    struct DotRun {
+        int left, top, width, height;
+    };
+    const std::vector<DotRun>& dotRuns(int w);
 
     PainterSource m_painter;
     PaintedArea m_painted;
@@ -84,6 +90,8 @@ private:
     QRectF m_area;
     QFont m_font;
     std::optional<TextMetrics> m_metrics;  // of the font last printed with
+    std::vector<DotRun> m_dotRuns;
+    int m_dotRunsWidth = -1;
 };
 
 // Cohen–Sutherland on a rectangle; nothing when the segment misses it or a coordinate is not

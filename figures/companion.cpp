@@ -56,6 +56,8 @@ CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setu
 }
 
 void CompanionForm::onLoad() {
+    if (!surface())
+        return;
     m_figure.attach(*surface());
     if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
         m_figure.forgetGrab();
