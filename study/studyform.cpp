@@ -20,7 +20,8 @@ void countOne(qint16& counter) {
 }  // namespace
 
 StudyForm::StudyForm(StudySetup setup)
-    : Form(QStringLiteral("exemple%1p").arg(setup.example), app::roles::kStudy),
+    : Form(app::activityWindows(setup.example, app::Activity::Study).window.toString(),
+           app::roles::kStudy),
       m_setup(std::move(setup)) {}
 
 void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint) {
@@ -61,8 +62,7 @@ void StudyForm::onButtonClick(const toolkit::ControlId& id) {
             resetCounters();
         show(name());
     } else if (id.name == app::roles::kContinue.name) {
-        unload(name());
-        show(QStringLiteral("figure%1sch").arg(m_setup.example));
+        continueFrom(m_setup.example, app::Activity::Study);
     }
 }
 
