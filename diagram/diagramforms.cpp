@@ -20,8 +20,13 @@ public:
     explicit DiagramForm(int example)
         : Form(QStringLiteral("exemple%1sch").arg(example)),
           m_example(example),
-          m_companion(QStringLiteral("figure%1sch").arg(example)),
-          m_key(storedAnswerKey(name())) {}
+          m_companion(QStringLiteral("figure%1sch").arg(example)) {}
+
+    // The key is read when the diagram is first shown, not when the program starts.
+    void onLoad() override {
+        if (!m_key)
+            m_key = storedAnswerKey(name());
+    }
 
     void onActivate() override {
         if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
@@ -45,14 +50,14 @@ public:
     // A match fills the box the moment the right box enters it, and again at every move over
     // it; the drop that follows has nothing left to do.
     void onDragOver(const toolkit::DragArgs& args) override {
-        if (!args.source)
+        if (!args.source || !m_key)
             return;
         const SourceText sourceText = [this](int index) -> std::optional<QString> {
-            if (const toolkit::TextBox* box = textBox(m_key.sources, index))
+            if (const toolkit::TextBox* box = textBox(m_key->sources, index))
                 return box->text();
             return std::nullopt;
         };
-        for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
+        for (const Match& match : matchDrag(*m_key, args.target, args.source->text(), sourceText)) {
             if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index))
                 slot->setText(match.text);
             if (match.hidden) {
@@ -66,7 +71,7 @@ public:
 private:
     int m_example;
     QString m_companion;
-    AnswerKey m_key;
+    std::optional<AnswerKey> m_key;
 };
 
 }  // namespace
