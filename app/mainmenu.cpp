@@ -10,7 +10,7 @@ void MainMenuForm::onLoad() {
     const double height = toolkit::screenHeightTwips();
     // The whole screen, the title picture over all of it.
     window()->setGeometryTwips({0, 0, width, height});
-    if (QWidget* picture = control(QStringLiteral("Image1")))
+    if (QWidget* picture = control(roles::kTitlePicture))
         window()->setControlGeometry(picture, {0, 0, width, height});
 }
 
