@@ -7,6 +7,7 @@
 #include <QJsonObject>
 
 #include "toolkit/layout.h"
+#include "toolkit/logging.h"
 
 namespace diagram {
 namespace {
@@ -70,7 +71,8 @@ AnswerKey storedAnswerKey(const QString& windowName) {
         if (auto key = parseAnswerKey(file.readAll(), &error))
             return *key;
     }
-    qWarning("answer key of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));
+    qCWarning(toolkit::lcContent, "answer key of %s: %s", qUtf8Printable(windowName),
+              qUtf8Printable(error));
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <memory>
 
+#include "toolkit/logging.h"
 #include "toolkit/storedcolor.h"
 
 namespace toolkit {
@@ -261,7 +262,8 @@ const WindowLayout* storedLayout(const QString& windowName) {
             parsed && parsed->name == windowName)
             layout = std::make_shared<const WindowLayout>(std::move(*parsed));
         else
-            qWarning("layout of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error.message));
+            qCWarning(toolkit::lcContent, "layout of %s: %s", qUtf8Printable(windowName),
+                      qUtf8Printable(error.message));
     }
     cache.insert(windowName, layout);
     return layout.get();
