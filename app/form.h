@@ -37,6 +37,9 @@ public:
     // The controls its handlers reach by name: its stored layout must have them.
     ControlRoles controls() const { return m_controls; }
 
+    // Whether its handlers draw: the registry then opens it only with its drawing surface.
+    virtual bool drawsFigure() const { return false; }
+
     // The activity window that a companion stands in front of; empty for other windows.
     virtual QString activityWindow() const { return {}; }
 

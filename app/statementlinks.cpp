@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <memory>
 
+#include "toolkit/logging.h"
+
 namespace app {
 namespace {
 
@@ -70,7 +72,7 @@ const WindowLinks* storedLinks(const QString& window) {
             if (file.open(QIODevice::ReadOnly))
                 links = parseLinks(file.readAll(), &error);
             if (!links) {
-                qWarning("links of example %d: %s", n, qUtf8Printable(error));
+                qCWarning(toolkit::lcContent, "links of example %d: %s", n, qUtf8Printable(error));
                 continue;
             }
             read.insert(read.end(), links->begin(), links->end());

@@ -8,6 +8,7 @@
 
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
+#include "toolkit/logging.h"
 #include "toolkit/presence.h"
 
 namespace app {
@@ -125,7 +126,13 @@ void WindowRegistry::create(Slot& slot) {
     Form* form = slot.form.get();
     const toolkit::WindowLayout* layout = toolkit::storedLayout(form->name());
     if (!layout) {
-        qWarning("no stored layout for the window %s", qUtf8Printable(form->name()));
+        qCWarning(toolkit::lcContent, "no stored layout for the window %s",
+                  qUtf8Printable(form->name()));
+        return;
+    }
+    if (form->drawsFigure() && !layout->drawing) {
+        qCWarning(toolkit::lcContent, "the layout of %s has no drawing",
+                  qUtf8Printable(form->name()));
         return;
     }
     auto* window = new toolkit::LiveWindow(*layout, nullptr);
@@ -173,7 +180,7 @@ void WindowRegistry::show(const QString& name) {
     const Running running(*this);
     const auto it = m_slots.find(name);
     if (it == m_slots.end()) {
-        qWarning("no window is called %s", qUtf8Printable(name));
+        qCWarning(toolkit::lcWindows, "no window is called %s", qUtf8Printable(name));
         return;
     }
     Slot& slot = it->second;

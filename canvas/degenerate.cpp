@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 
+#include "toolkit/logging.h"
+
 namespace canvas {
 namespace {
 
@@ -217,7 +219,7 @@ std::optional<QString> explanation(int example, const Degeneracy& degeneracy) {
     static const QJsonObject stored = [] {
         QFile file(QStringLiteral(":/content/explanations/degenerate.json"));
         if (!file.open(QIODevice::ReadOnly)) {
-            qWarning("the sentences of the degenerate figures are missing");
+            qCWarning(toolkit::lcContent, "the sentences of the degenerate figures are missing");
             return QJsonObject();
         }
         return QJsonDocument::fromJson(file.readAll()).object();

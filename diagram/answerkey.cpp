@@ -6,6 +6,7 @@
 #include <QJsonObject>
 
 #include "toolkit/layout.h"
+#include "toolkit/logging.h"
 
 namespace diagram {
 namespace {
@@ -77,7 +78,8 @@ AnswerKey storedAnswerKey(const QString& windowName) {
         if (auto key = parseAnswerKey(window, &error))
             return *key;
     }
-    qWarning("answer key of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));
+    qCWarning(toolkit::lcContent, "answer key of %s: %s", qUtf8Printable(windowName),
+              qUtf8Printable(error));
     return {};
 }
 

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <algorithm>
 
+#include "toolkit/logging.h"
+
 namespace diagram {
 
 std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* error) {
@@ -39,7 +41,8 @@ std::vector<BoxHint> storedHints(const QString& windowName) {
     QString error;
     if (auto hints = parseHints(file.readAll(), &error))
         return *hints;
-    qWarning("hints of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));
+    qCWarning(toolkit::lcContent, "hints of %s: %s", qUtf8Printable(windowName),
+              qUtf8Printable(error));
     return {};
 }
 

@@ -47,6 +47,7 @@ class CompanionForm : public app::Form {
 public:
     static constexpr double kTolerance = 4;  // pixels
 
+    bool drawsFigure() const override { return true; }
     QString activityWindow() const override { return windows().window.toString(); }
 
     void onLoad() override;

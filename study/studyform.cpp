@@ -107,8 +107,8 @@ void StudyForm::placePoint(int index, Point at, const QString& label) {
 }
 
 canvas::Canvas& StudyForm::drawing() const {
-    // Handlers only run while the window is open, and every study window draws.
-    Q_ASSERT(surface());
+    // Handlers only run while the window is open, and the registry opens a window that draws only
+    // with its surface.
     return *surface();
 }
 

@@ -47,6 +47,7 @@ public:
     // Lets a test bring the counters near their limit without 32767 presses.
     void setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint);
 
+    bool drawsFigure() const override { return true; }
     void onLoad() override;
     void onActivate() override;
     void onButtonClick(const toolkit::ControlId& id) override;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <memory>
 
+#include "toolkit/logging.h"
 #include "toolkit/storedcolor.h"
 
 namespace toolkit {
@@ -271,7 +272,8 @@ const StoredWindow& storedWindow(const QString& windowName) {
             }
         }
         if (!stored.layout)
-            qWarning("layout of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error.message));
+            qCWarning(toolkit::lcContent, "layout of %s: %s", qUtf8Printable(windowName),
+                      qUtf8Printable(error.message));
     }
     return *cache.insert(windowName, std::move(stored));
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "toolkit/layout.h"
+#include "toolkit/logging.h"
 
 namespace writing {
 namespace {
@@ -76,7 +77,8 @@ const ProofData* storedProof(const QString& windowName) {
         if (auto parsed = parseProofData(file.readAll(), &error))
             proof = std::make_shared<const ProofData>(std::move(*parsed));
         else
-            qWarning("proof of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));
+            qCWarning(toolkit::lcContent, "proof of %s: %s", qUtf8Printable(windowName),
+                      qUtf8Printable(error));
     }
     cache.insert(windowName, proof);
     return proof.get();

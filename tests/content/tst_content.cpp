@@ -57,7 +57,10 @@ private Q_SLOTS:
         const toolkit::WindowLayout* layout = toolkit::storedLayout(window);
         QVERIFY2(layout, qPrintable(window + " has no stored layout"));
         QCOMPARE(layout->name, window);
-        for (const app::ControlRole& role : registry.form(window)->controls()) {
+        const app::Form* form = registry.form(window);
+        QVERIFY2(!form->drawsFigure() || layout->drawing,
+                 qPrintable(window + " draws but its layout has no drawing"));
+        for (const app::ControlRole& role : form->controls()) {
             const toolkit::ControlLayout* control = layout->control(role.name);
             QVERIFY2(control, qPrintable(window + " has no " + role.name.toString()));
             QVERIFY2(control->kind == role.kind, qPrintable(role.name.toString() + " of " + window +

@@ -70,6 +70,7 @@ usr/share/icons/hicolor/64x64/apps/pasapas.png
 usr/share/icons/hicolor/128x128/apps/pasapas.png
 usr/share/icons/hicolor/256x256/apps/pasapas.png
 usr/share/man/man1/pasapas.1.gz
+usr/share/man/fr/man1/pasapas.1.gz
 usr/share/doc/pasapas/copyright
 usr/share/doc/pasapas/changelog.Debian.gz
 TABLE
@@ -82,6 +83,10 @@ outside=$(grep -v -e '^usr$' -e '^usr/' -e '^$' "$work/contents")
 
 LC_ALL=C.UTF-8 lintian --fail-on error --display-info "$deb" 2>&1 | tee "$work/lintian.log"
 [[ ${PIPESTATUS[0]} -eq 0 ]] || fail "lintian reports errors"
+# What the package mends on top of lintian's errors.
+for tag in hardening-no-bindnow binary-has-unneeded-section manpage-has-errors-from-man; do
+    grep -q " $tag " "$work/lintian.log" && fail "lintian reports $tag"
+done
 
 # ---- the unpacked files ----
 
@@ -124,6 +129,8 @@ done < <(objdump -p "$root/usr/bin/pasapas" | awk '$1 == "NEEDED" { print $2 }')
 entry() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
 [[ -x $root/usr/bin/$(entry Exec) ]] ||
     fail "the desktop entry starts '$(entry Exec)', which is not in usr/bin"
+[[ $(entry Categories) == "Education;Math;" ]] ||
+    fail "the desktop entry's categories are '$(entry Categories)', not one main category, Education, with Math"
 icon=$(entry Icon)
 for folder in "$root"/usr/share/icons/hicolor/*/apps; do
     [[ -f $folder/$icon.png || -f $folder/$icon.svg ]] ||
