@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextFrame>
 #include <QTextOption>
 
 #include "toolkit/pagefile.h"
@@ -52,12 +53,14 @@ QString toString(const ControlId& id) {
 }
 
 QString screenFamily(const QString& storedFamily) {
-    if (QFontDatabase::hasFamily(storedFamily)) return storedFamily;
+    if (QFontDatabase::hasFamily(storedFamily))
+        return storedFamily;
     // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
     // texts inside their boxes, where the wide default sans serif would spill over.
     static const QString narrowSans = [] {
         for (const char* family : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
-            if (QFontDatabase::hasFamily(QLatin1String(family))) return QString::fromLatin1(family);
+            if (QFontDatabase::hasFamily(QLatin1String(family)))
+                return QString::fromLatin1(family);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return narrowSans;
@@ -67,9 +70,11 @@ QFont screenFont(const StoredFont& stored) {
     QFont font(screenFamily(stored.family));
     // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
     // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
-    if (font.family() != stored.family) font.setStretch(90);
+    if (font.family() != stored.family)
+        font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -293,9 +298,19 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     }
     setPalette(p);
     std::unique_ptr<QTextDocument> page = openPage(m_fileName);
+    // A view placed above its window's top (as the wrap-up pages' are) keeps its text below
+    // that edge.
+    if (layout.geometry.top() < 0) {
+        QTextFrameFormat frame = page->rootFrame()->frameFormat();
+        frame.setTopMargin(frame.topMargin() + twipsToPixels(-layout.geometry.top()));
+        page->rootFrame()->setFrameFormat(frame);
+    }
     page->setParent(this);
     setDocument(page.release());
-    setAccessibleName(m_fileName);
+    // A screen reader names the page by its title and hears what its figures show.
+    const QString title = pageTitle(*document());
+    setAccessibleName(title.isEmpty() ? m_fileName : title);
+    setAccessibleDescription(pageFiguresDescription(*document()));
     setVisible(layout.visible);
 }
 
