@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QMouseEvent>
@@ -44,6 +45,26 @@ void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRo
     }
     palette.setColor(QPalette::Disabled, fore, QColor(128, 128, 128));
     widget->setPalette(palette);
+}
+
+// A picture that names nothing (the title picture, the arrows, the decorations) is silent: a
+// screen reader neither reads nor stops on it.
+class SilentPicture : public QAccessibleWidget {
+public:
+    explicit SilentPicture(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* silentPictures(const QString& className, QObject* object) {
+    if (className == QLatin1String("toolkit::PictureControl") && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->toolTip().isEmpty())
+        return new SilentPicture(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 }  // namespace
@@ -215,7 +236,10 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
                                                                              : QFrame::NoFrame);
     if (!layout.toolTip.isEmpty())
         setToolTip(layout.toolTip);
-    setAccessibleName(layout.toolTip.isEmpty() ? QStringLiteral("image") : layout.toolTip);
+    if (!layout.toolTip.isEmpty())
+        setAccessibleName(layout.toolTip);
+    static const bool silent = (QAccessible::installFactory(silentPictures), true);
+    Q_UNUSED(silent);
     setVisible(layout.visible);
 }
 

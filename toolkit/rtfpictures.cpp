@@ -58,25 +58,29 @@ void PictureData::addHexDigit(char c) {
 }
 
 qsizetype PictureData::addHexDigits(QByteArrayView data, qsizetype from) {
-    const qsizetype size = data.size();
     const char* d = data.data();
-    qsizetype i = from;
-    bytes.reserve(bytes.size() + (std::min<qsizetype>(size - from, 1 << 24) + 1) / 2);
-    for (; i < size; ++i) {
-        const char c = d[i];
-        if (c == '\\' || c == '{' || c == '}')
-            break;
-        const int nibble = kHexDigits[uchar(c)];
+    qsizetype end = from;
+    while (end < data.size() && d[end] != '\\' && d[end] != '{' && d[end] != '}')
+        ++end;
+    // Written in place: a photo's data is most of a page.
+    const qsizetype kept = bytes.size();
+    bytes.resize(kept + (end - from) / 2 + 1);
+    char* out = bytes.data() + kept;
+    int high = highNibble.value_or(-1);
+    for (qsizetype i = from; i < end; ++i) {
+        const int nibble = kHexDigits[uchar(d[i])];
         if (nibble < 0)
             continue;
-        if (highNibble) {
-            bytes.append(char(*highNibble * 16 + nibble));
-            highNibble.reset();
+        if (high < 0) {
+            high = nibble;
         } else {
-            highNibble = nibble;
+            *out++ = char(high * 16 + nibble);
+            high = -1;
         }
     }
-    return i;
+    bytes.truncate(out - bytes.constData());
+    highNibble = high < 0 ? std::nullopt : std::optional<int>(high);
+    return end;
 }
 
 std::optional<DecodedPicture> PictureDecoder::decode(PictureData& picture, QStringList& warnings) {

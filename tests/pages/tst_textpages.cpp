@@ -64,6 +64,7 @@ private Q_SLOTS:
     void pageNamedByItsTitle();
     void titleNotCutByTheWindowTop_data();
     void titleNotCutByTheWindowTop();
+    void titlePictureIsSilent();
     void aboutBox();
     void introductionClosesWithContinue();
 
@@ -411,6 +412,22 @@ void TextPagesTest::titleNotCutByTheWindowTop() {
         view->document()->documentLayout()->blockBoundingRect(view->document()->begin());
     const int top = view->mapTo(view->window(), view->viewport()->pos()).y() + int(first.top());
     QVERIFY2(top >= int(view->document()->documentMargin()), qPrintable(QString::number(top)));
+}
+
+void TextPagesTest::titlePictureIsSilent() {
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"sommairedémo"_s);
+    toolkit::LiveWindow* menu = registry.liveWindow(u"sommairedémo"_s);
+    QVERIFY(menu);
+    const QList<toolkit::PictureControl*> pictures = menu->findChildren<toolkit::PictureControl*>();
+    QVERIFY(!pictures.isEmpty());
+    for (toolkit::PictureControl* picture : pictures) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().invisible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString());
+    }
 }
 
 void TextPagesTest::aboutBox() {
