@@ -118,8 +118,8 @@ std::optional<DecodedPicture> PictureDecoder::decode(PictureData& picture, QStri
         return std::nullopt;
     }
     // The view draws pictures without smoothing, so a picture shown smaller is scaled here; a
-    // JPEG is decoded straight at the smaller size.
-    if (kept != size)
+    // JPEG is decoded straight at the smaller size (for PNG, Qt's own scaling is the slower).
+    if (kept != size && picture.format == PictureFormat::Jpeg)
         reader.setScaledSize(kept);
     QImage image = reader.read();
     if (image.isNull()) {
