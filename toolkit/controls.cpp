@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/controls.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextFrame>
 #include <QTextOption>
 
 #include "toolkit/pagefile.h"
@@ -45,6 +47,26 @@ void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRo
     }
     palette.setColor(QPalette::Disabled, fore, QColor(128, 128, 128));
     widget->setPalette(palette);
+}
+
+// A picture that names nothing (the title picture, the arrows, the decorations) is silent: a
+// screen reader neither reads nor stops on it.
+class SilentPicture : public QAccessibleWidget {
+public:
+    explicit SilentPicture(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+};
+
+QAccessibleInterface* silentPictures(const QString& className, QObject* object) {
+    if (className == QLatin1String("toolkit::PictureControl") && object->isWidgetType() &&
+        static_cast<QWidget*>(object)->toolTip().isEmpty())
+        return new SilentPicture(static_cast<QWidget*>(object));
+    return nullptr;
 }
 
 }  // namespace
@@ -262,7 +284,10 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
                                                                              : QFrame::NoFrame);
     if (!layout.toolTip.isEmpty())
         setToolTip(layout.toolTip);
-    setAccessibleName(layout.toolTip.isEmpty() ? QStringLiteral("image") : layout.toolTip);
+    if (!layout.toolTip.isEmpty())
+        setAccessibleName(layout.toolTip);
+    static const bool silent = (QAccessible::installFactory(silentPictures), true);
+    Q_UNUSED(silent);
     setVisible(layout.visible);
 }
 
@@ -354,9 +379,19 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     }
     setPalette(p);
     std::unique_ptr<QTextDocument> page = openPage(m_fileName);
+    // A view placed above its window's top (as the wrap-up pages' are) keeps its text below
+    // that edge.
+    if (layout.geometry.top() < 0) {
+        QTextFrameFormat frame = page->rootFrame()->frameFormat();
+        frame.setTopMargin(frame.topMargin() + twipsToPixels(-layout.geometry.top()));
+        page->rootFrame()->setFrameFormat(frame);
+    }
     page->setParent(this);
     setDocument(page.release());
-    setAccessibleName(m_fileName);
+    // A screen reader names the page by its title and hears what its figures show.
+    const QString title = pageTitle(*document());
+    setAccessibleName(title.isEmpty() ? m_fileName : title);
+    setAccessibleDescription(pageFiguresDescription(*document()));
     setVisible(layout.visible);
 }
 

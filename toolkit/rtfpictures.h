@@ -2,8 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QSize>
+#include <QString>
 #include <QStringList>
 #include <optional>
 
@@ -20,9 +22,12 @@ struct PictureData {
     int heightGoal = 0;
     int scaleX = 100;
     int scaleY = 100;
+    QString description;  // what the picture shows, for those who cannot see it
 
     // A hexadecimal digit of the data; other characters are not data.
     void addHexDigit(char c);
+    // The digits from here to the next control or brace; where they end.
+    qsizetype addHexDigits(QByteArrayView data, qsizetype from);
 };
 
 struct DecodedPicture {
@@ -30,12 +35,16 @@ struct DecodedPicture {
     QSize shown;  // screen pixels
 };
 
-// Decodes the pictures of one page, within the page's share of memory.
+// Decodes the pictures of one page, within the page's share of memory: a picture is decoded
+// straight to the size it is shown at where its format allows, and the page keeps at most
+// kMaxShownPixels of pictures.
 class PictureDecoder {
 public:
     explicit PictureDecoder(double scale) : m_scale(scale) {}
     // Nothing for a picture that is left out, with the reason added to the warnings.
     std::optional<DecodedPicture> decode(PictureData& picture, QStringList& warnings);
+
+    static constexpr qint64 kMaxShownPixels = 32LL * 1024 * 1024;
 
 private:
     double m_scale;

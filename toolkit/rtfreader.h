@@ -12,10 +12,12 @@
 namespace toolkit {
 
 // A page longer than this is read up to it, one with more paragraphs ends at the last one, and
-// groups nested deeper are left out, so that a damaged file can exhaust neither memory nor time.
-inline constexpr qsizetype kMaxRichTextBytes = 4 * 1024 * 1024;
+// the text of groups nested deeper keeps the format of the deepest one kept, so that a damaged
+// or hostile file can exhaust neither memory nor time. Twice the largest page a teacher writes
+// with photos in it; legitimate files nest about 200 deep.
+inline constexpr qsizetype kMaxRichTextBytes = 128 * 1024 * 1024;
 inline constexpr int kMaxRichTextParagraphs = 20000;
-inline constexpr int kMaxRichTextDepth = 200;
+inline constexpr int kMaxRichTextDepth = 1000;
 // Pictures wider or taller than this, in pixels, are left out.
 inline constexpr int kMaxPictureSide = 4096;
 
@@ -26,7 +28,9 @@ struct RichTextOptions {
 };
 
 struct RichText {
-    // Null when the bytes are not rich text at all (they do not open with "{\rtf").
+    // Null when the bytes are not rich text at all (they do not open with "{\rtf"). Its title
+    // (QTextDocument::DocumentTitle) is the page's own; its pictures carry their description
+    // as QTextFormat::ImageAltText; its footnotes follow the text, after a short rule.
     std::unique_ptr<QTextDocument> document;
     // What was damaged or left out, each kind once, in the order found; empty for a sound page.
     QStringList warnings;

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -184,6 +186,10 @@ private Q_SLOTS:
     void noise_data();
     void noise();
     void readsNoOtherFile();
+    void pagesFromWordProcessors_data();
+    void pagesFromWordProcessors();
+    void regressionCorpus_data();
+    void regressionCorpus();
 };
 
 void RichTextReaderTest::text_data() {
@@ -262,7 +268,7 @@ void RichTextReaderTest::text_data() {
     QTest::newRow("properties, styles, headers and footers")
         << QByteArray(
                "{\\rtf1{\\info{\\title T}{\\author X}}{\\stylesheet{\\s0 Normal;}}"
-               "{\\header H}{\\footer F}{\\headerl L}{\\footerf P}{\\footnote N}body}")
+               "{\\header H}{\\footer F}{\\headerl L}{\\footerf P}body}")
         << "body"
         << "";
     QTest::newRow("font and colour tables")
@@ -330,10 +336,10 @@ void RichTextReaderTest::text_data() {
         << "";
     QTest::newRow("deep nesting") << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b" +
                                                 QByteArray(100000, '}') + "c}")
-                                  << "ac"
+                                  << "abc"
                                   << "nested deeper";
     QTest::newRow("deep nesting that never closes")
-        << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b") << "a"
+        << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b") << "ab"
         << "nested deeper";
     QTest::newRow("nesting just within the limit")
         << QByteArray("{\\rtf1 a" + QByteArray(toolkit::kMaxRichTextDepth - 1, '{') + "b" +
@@ -656,6 +662,94 @@ void RichTextReaderTest::readsNoOtherFile() {
     QVERIFY(
         page.document->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(path)).isNull());
     QVERIFY(page.document->resource(QTextDocument::ImageResource, QUrl("figure.png")).isNull());
+}
+
+void RichTextReaderTest::pagesFromWordProcessors_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("descriptions");  // one per picture, empty when it has none
+
+    const QString o = QString(QChar::ObjectReplacementCharacter);
+    QTest::newRow("TextEdit: a Western font in a Chinese page")
+        << "codepage-fcharset0-in-chinese-page" << u"© 2024 中文"_s << "" << QStringList();
+    QTest::newRow("Word on Japanese Windows")
+        << "codepage-japanese-word" << u"“cité” café あ\n"_s << "" << QStringList();
+    QTest::newRow("RichEdit: \\ansicpg1200 with its text in \\u")
+        << "codepage-unicode-1200" << u"été é\n"_s << "" << QStringList();
+    QTest::newRow("Mac Roman") << "codepage-mac-roman" << u"éà “”"_s << "" << QStringList();
+    QTest::newRow("Mac Japanese") << "codepage-mac-japanese" << u"あい© fin"_s << ""
+                                  << QStringList();
+    QTest::newRow("nested table, its fallback left out")
+        << "nested-table" << u"A\tDeep A\tDeep B\t\n\t\nafter\n"_s << "" << QStringList();
+    QTest::newRow("a floating picture at its anchor, its description after it")
+        << "shape-picture" << u"avant "_s + o + u" après\n"_s << ""
+        << QStringList{"Un rectangle rouge"};
+    QTest::newRow("a shape without picture: its result shows")
+        << "shape-picture-fallback" << u"a"_s + o + u"b\n"_s << "" << QStringList{""};
+    QTest::newRow("shapes: the picture, not the fill nor the result")
+        << "shape-two-pictures" << o + o + u"fin\n"_s << "" << QStringList{"", ""};
+    QTest::newRow("a text box, once")
+        << "shape-text-box" << u"Dans la boîte\nfin\n"_s << "" << QStringList();
+    QTest::newRow("a picture's description") << "picture-description" << o + u"\n"_s << ""
+                                             << QStringList{u"Triangle ABC et ses médiatrices"_s};
+    QTest::newRow("Word 6 bullets")
+        << "old-list-bullets" << u"•\tun\n•\tdeux\nfin\n"_s << "" << QStringList();
+    QTest::newRow("Word 6 numbers")
+        << "old-list-numbers" << u"1.\tun\n2.\tdeux\nsuite\n3.\ttrois\ntexte\n(i)\ta\nC.\tb\n"_s
+        << "" << QStringList();
+    QTest::newRow("Word 6 list that writes its own bullet")
+        << "old-list-with-its-text" << u"•\tun\n"_s << "" << QStringList();
+    QTest::newRow("Symbol and Wingdings")
+        << "symbol-fonts" << u"αβγΔΓ π, •, ▪✓➢, μ\n"_s << "" << QStringList();
+    QTest::newRow("footnotes at the end, headers left out")
+        << "footnotes" << u"Premier1 et second2.\nFin.\n\n1 Une note.\n2 Deuxième note."_s << ""
+        << QStringList();
+    QTest::newRow("the page's title")
+        << "title" << u"Texte\n"_s << "La page du titre" << QStringList();
+}
+
+void RichTextReaderTest::pagesFromWordProcessors() {
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(QString, title);
+    QFETCH(QStringList, descriptions);
+    QFile source(QStringLiteral(PASAPAS_READER_CASES "/%1.rtf").arg(file));
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    const toolkit::RichText page = readRichText(source.readAll());
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings, QStringList());
+    QCOMPARE(textOf(*page.document), expected);
+    QCOMPARE(page.document->metaInformation(QTextDocument::DocumentTitle), title);
+    QStringList found;
+    for (QTextBlock b = page.document->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                found << it.fragment().charFormat().stringProperty(QTextFormat::ImageAltText);
+    QCOMPARE(found, descriptions);
+    QCOMPARE(int(picturesOf(*page.document).size()), int(descriptions.size()));
+}
+
+// Every page the fuzzer ever found a fault with, and every case above, read again: the reader
+// gives a document within its limits.
+void RichTextReaderTest::regressionCorpus_data() {
+    QTest::addColumn<QString>("path");
+    for (const char* folder : {PASAPAS_READER_CASES, PASAPAS_FUZZ_CORPUS})
+        for (const QFileInfo& file : QDir(QString::fromUtf8(folder)).entryInfoList(QDir::Files))
+            QTest::newRow(qPrintable(file.fileName())) << file.filePath();
+}
+
+void RichTextReaderTest::regressionCorpus() {
+    QFETCH(QString, path);
+    QFile source(path);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    const toolkit::RichText page = readRichText(source.readAll());
+    if (page.document) {
+        QVERIFY(page.document->blockCount() <= toolkit::kMaxRichTextParagraphs);
+        (void)page.document->toRawText();
+    } else {
+        QVERIFY(!page.warnings.isEmpty());
+    }
 }
 
 QTEST_MAIN(RichTextReaderTest)

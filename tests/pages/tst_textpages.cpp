@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <unistd.h>
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QtTest>
 
 #include "app/windowregistry.h"
@@ -54,6 +58,13 @@ private Q_SLOTS:
     void pageThatCannotBeShown_data();
     void pageThatCannotBeShown();
     void missingPageInItsWindow();
+    void teachersOwnPage_data();
+    void teachersOwnPage();
+    void pageNamedByItsTitle_data();
+    void pageNamedByItsTitle();
+    void titleNotCutByTheWindowTop_data();
+    void titleNotCutByTheWindowTop();
+    void titlePictureIsSilent();
     void aboutBox();
     void introductionClosesWithContinue();
 
@@ -68,6 +79,9 @@ void TextPagesTest::init() {
     m_folder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_folder->isValid());
     QVERIFY(QDir::setCurrent(m_folder->path()));
+    // The user's and the system's data folders are the test's own.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_folder->filePath(u"user-data"_s)));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_folder->filePath(u"system-data"_s)));
 }
 
 void TextPagesTest::cleanup() {
@@ -193,6 +207,11 @@ void TextPagesTest::lookupOrder_data() {
         << QStringList{"current", "program", "data"} << "current";
     QTest::newRow("then beside the program") << QStringList{"program", "data"} << "program";
     QTest::newRow("then the installed data folder") << QStringList{"data"} << "data";
+    QTest::newRow("the user's data folder before the shipped page")
+        << QStringList{"user", "system", "data"} << "user";
+    QTest::newRow("then the system's data folders") << QStringList{"system", "data"} << "system";
+    QTest::newRow("beside the program before the user's data folder")
+        << QStringList{"program", "user"} << "program";
 }
 
 void TextPagesTest::lookupOrder() {
@@ -202,7 +221,11 @@ void TextPagesTest::lookupOrder() {
         {"current", QDir::currentPath()},
         {"program", QCoreApplication::applicationDirPath()},
         {"data", kInstalledPages},
+        {"user", m_folder->filePath(u"user-data/pasapas"_s)},
+        {"system", m_folder->filePath(u"system-data/pasapas"_s)},
     };
+    QVERIFY(QDir().mkpath(folders["user"]));
+    QVERIFY(QDir().mkpath(folders["system"]));
     const QString name = u"ordre-de-recherche.rtf"_s;
     auto removeAll = qScopeGuard([&] {
         for (const QString& folder : folders)
@@ -275,6 +298,136 @@ void TextPagesTest::missingPageInItsWindow() {
     QVERIFY(view->toPlainText().contains(u"« exemple4.rtf » est introuvable"_s));
     // The rest of the activity is as usual: the figure stands beside the page.
     QVERIFY(registry.isOpen(u"figure4s"_s));
+}
+
+void TextPagesTest::teachersOwnPage_data() {
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QStringList>("shown");  // what the view shows, in this order
+    QTest::addColumn<bool>("partlyRead");
+
+    const QString partly = u"Cette page n'a pu être lue qu'en partie"_s;
+    QTest::newRow("a page of the teacher's own")
+        << QByteArray("{\\rtf1\\ansi {\\b Ma page}\\par Le parall\\'e9logramme IJKL.}")
+        << QStringList{u"Ma page\nLe parallélogramme IJKL."_s} << false;
+    QTest::newRow("a page of the wrong kind")
+        << QByteArray("<html>IJKL</html>")
+        << QStringList{u"n'est pas une page au format RTF"_s, u"exemple3.rtf"_s} << false;
+    QTest::newRow("a damaged page: what could be read")
+        << QByteArray("{\\rtf1\\ansi {\\b Ma page}\\par Le d\\'e9but seul{\\pict\\pngblip 8950")
+        << QStringList{partly, u"Ma page\nLe début seul"_s} << true;
+    QTest::newRow("a hostile page") << QByteArray("{\\rtf1 " + QByteArray(300000, '{') + "au fond" +
+                                                  QByteArray(300000, '}') + "}")
+                                    << QStringList{partly, u"au fond"_s} << true;
+}
+
+void TextPagesTest::teachersOwnPage() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, partlyRead);
+    const QString folder = m_folder->filePath(u"user-data/pasapas"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(write(folder + u"/exemple3.rtf"_s, contents));
+    if (partlyRead)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"exemple3\\.rtf"_s));
+
+    const toolkit::OpenedPage page = toolkit::readPage(u"exemple3.rtf"_s);
+    QCOMPARE(page.warnings.isEmpty(), !partlyRead);
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    if (partlyRead)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"exemple3\\.rtf"_s));
+    registry.show(u"exemple3s"_s);
+    toolkit::RichTextView* view = pageView(registry, u"exemple3s"_s);
+    QVERIFY(view);
+    const QString text = view->toPlainText();
+    qsizetype at = 0;
+    for (const QString& piece : shown) {
+        const qsizetype found = text.indexOf(piece, at);
+        QVERIFY2(found >= 0, qPrintable(text.left(300)));
+        at = found + piece.size();
+    }
+    if (partlyRead)
+        QVERIFY(text.startsWith(shown.first()));
+    // The activity goes on: the figure stands beside the page.
+    QVERIFY(registry.isOpen(u"figure3s"_s));
+}
+
+void TextPagesTest::pageNamedByItsTitle_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("figure");
+
+    QTest::newRow("intro") << "intro"
+                           << "Introduction" << false;
+    QTest::newRow("exemple1s") << "exemple1s" << u"Exemple 1 : les médiatrices d'un triangle"_s
+                               << true;
+    QTest::newRow("exemple2s") << "exemple2s" << u"Exemple 2 : deux parallélogrammes"_s << true;
+    QTest::newRow("exemple3s") << "exemple3s" << u"Exemple 3 : le quadrilatère des milieux"_s
+                               << true;
+    QTest::newRow("exemple4s") << "exemple4s"
+                               << u"Exemple 4 : une perpendiculaire dans un parallélogramme"_s
+                               << true;
+    QTest::newRow("exemple5s") << "exemple5s" << u"Exemple 5 : trois points alignés"_s << true;
+    QTest::newRow("exemple6s") << "exemple6s" << u"Exemple 6 : trois droites concourantes"_s
+                               << true;
+}
+
+void TextPagesTest::pageNamedByItsTitle() {
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(bool, figure);
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(window);
+    toolkit::RichTextView* view = pageView(registry, window);
+    QVERIFY(view);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), title);
+    const QString description = accessible->text(QAccessible::Description);
+    if (figure) {
+        QVERIFY2(description.startsWith(u"Figure\u00A0: "_s), qPrintable(description));
+        QVERIFY(description.endsWith(u"."_s));
+    } else {
+        QCOMPARE(description, QString());
+    }
+}
+
+void TextPagesTest::titleNotCutByTheWindowTop_data() {
+    QTest::addColumn<QString>("window");
+    for (const char* window :
+         {"intro", "exemple1s", "exemple2s", "exemple3s", "exemple4s", "exemple5s", "exemple6s"})
+        QTest::newRow(window) << QString::fromLatin1(window);
+}
+
+void TextPagesTest::titleNotCutByTheWindowTop() {
+    QFETCH(QString, window);
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(window);
+    toolkit::RichTextView* view = pageView(registry, window);
+    QVERIFY(view);
+    // The first line's top, in the window: below the window's top edge by the view's own margin.
+    const QRectF first =
+        view->document()->documentLayout()->blockBoundingRect(view->document()->begin());
+    const int top = view->mapTo(view->window(), view->viewport()->pos()).y() + int(first.top());
+    QVERIFY2(top >= int(view->document()->documentMargin()), qPrintable(QString::number(top)));
+}
+
+void TextPagesTest::titlePictureIsSilent() {
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"sommairedémo"_s);
+    toolkit::LiveWindow* menu = registry.liveWindow(u"sommairedémo"_s);
+    QVERIFY(menu);
+    const QList<toolkit::PictureControl*> pictures = menu->findChildren<toolkit::PictureControl*>();
+    QVERIFY(!pictures.isEmpty());
+    for (toolkit::PictureControl* picture : pictures) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(picture);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().invisible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString());
+    }
 }
 
 void TextPagesTest::aboutBox() {
