@@ -47,6 +47,13 @@ void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRo
     widget->setPalette(palette);
 }
 
+// Placed before it is shown: a control shown before it has a size first works out a size of its
+// own, which for a text box means laying out its text for nothing.
+void placeAndShow(QWidget* control, const ControlLayout& layout) {
+    control->setGeometry(twipsToPixels(layout.geometry));
+    control->setVisible(layout.visible);
+}
+
 }  // namespace
 
 QString toString(const ControlId& id) {
@@ -179,7 +186,7 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
         setAccessibleDescription(layout.toolTip);
     }
     setEnabled(layout.enabled);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
     setFocusPolicy(layout.draggable ? Qt::NoFocus : Qt::ClickFocus);
     viewport()->setCursor(layout.draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setText(layout.text);
@@ -246,7 +253,7 @@ CommandButton::CommandButton(const ControlLayout& layout, QWidget* parent)
     if (!layout.toolTip.isEmpty())
         setToolTip(layout.toolTip);
     setEnabled(layout.enabled);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 // ---- PictureControl ----
@@ -263,7 +270,7 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
     if (!layout.toolTip.isEmpty())
         setToolTip(layout.toolTip);
     setAccessibleName(layout.toolTip.isEmpty() ? QStringLiteral("image") : layout.toolTip);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 void PictureControl::setStretch(bool stretch) {
@@ -357,7 +364,7 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     page->setParent(this);
     setDocument(page.release());
     setAccessibleName(m_fileName);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 QVariant RichTextView::loadResource(int, const QUrl&) {
