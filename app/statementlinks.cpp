@@ -6,8 +6,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <map>
 #include <memory>
 
+#include "app/chain.h"
 #include "toolkit/logging.h"
 
 namespace app {
@@ -63,23 +65,29 @@ std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QStri
 }
 
 const WindowLinks* storedLinks(const QString& window) {
-    static const std::vector<WindowLinks> all = [] {
-        std::vector<WindowLinks> read;
-        for (int n = 1; n <= kExamples; ++n) {
-            QFile file(QStringLiteral(":/content/links/exemple%1.json").arg(n));
-            QString error = QStringLiteral("missing");
-            std::optional<std::vector<WindowLinks>> links;
-            if (file.open(QIODevice::ReadOnly))
-                links = parseLinks(file.readAll(), &error);
-            if (!links) {
-                qCWarning(toolkit::lcContent, "links of example %d: %s", n, qUtf8Printable(error));
-                continue;
-            }
-            read.insert(read.end(), links->begin(), links->end());
-        }
-        return read;
-    }();
-    for (const WindowLinks& links : all)
+    // Each example's links are read when one of its windows is first shown: the main menu, which
+    // is shown first, reads none.
+    int example = 0;
+    for (const ExampleChain& chain : exampleChains())
+        for (const ActivityWindows& activity : chain.activities)
+            if (activity.window == window || activity.companion == window)
+                example = chain.example;
+    if (example < 1 || example > kExamples)
+        return nullptr;
+    static std::map<int, std::vector<WindowLinks>> read;
+    auto it = read.find(example);
+    if (it == read.end()) {
+        QFile file(QStringLiteral(":/content/links/exemple%1.json").arg(example));
+        QString error = QStringLiteral("missing");
+        std::optional<std::vector<WindowLinks>> links;
+        if (file.open(QIODevice::ReadOnly))
+            links = parseLinks(file.readAll(), &error);
+        if (!links)
+            qCWarning(toolkit::lcContent, "links of example %d: %s", example,
+                      qUtf8Printable(error));
+        it = read.emplace(example, links.value_or(std::vector<WindowLinks>())).first;
+    }
+    for (const WindowLinks& links : it->second)
         if (links.window == window)
             return &links;
     return nullptr;

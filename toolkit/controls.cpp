@@ -69,6 +69,13 @@ QAccessibleInterface* silentPictures(const QString& className, QObject* object) 
     return nullptr;
 }
 
+// Placed before it is shown: a control shown before it has a size first works out a size of its
+// own, which for a text box means laying out its text for nothing.
+void placeAndShow(QWidget* control, const ControlLayout& layout) {
+    control->setGeometry(twipsToPixels(layout.geometry));
+    control->setVisible(layout.visible);
+}
+
 }  // namespace
 
 QString toString(const ControlId& id) {
@@ -201,7 +208,7 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
         setAccessibleDescription(layout.toolTip);
     }
     setEnabled(layout.enabled);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
     setFocusPolicy(layout.draggable ? Qt::NoFocus : Qt::ClickFocus);
     viewport()->setCursor(layout.draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setText(layout.text);
@@ -268,7 +275,7 @@ CommandButton::CommandButton(const ControlLayout& layout, QWidget* parent)
     if (!layout.toolTip.isEmpty())
         setToolTip(layout.toolTip);
     setEnabled(layout.enabled);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 // ---- PictureControl ----
@@ -288,7 +295,7 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
         setAccessibleName(layout.toolTip);
     static const bool silent = (QAccessible::installFactory(silentPictures), true);
     Q_UNUSED(silent);
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 void PictureControl::setStretch(bool stretch) {
@@ -392,7 +399,7 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     const QString title = pageTitle(*document());
     setAccessibleName(title.isEmpty() ? m_fileName : title);
     setAccessibleDescription(pageFiguresDescription(*document()));
-    setVisible(layout.visible);
+    placeAndShow(this, layout);
 }
 
 QVariant RichTextView::loadResource(int, const QUrl&) {

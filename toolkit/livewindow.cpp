@@ -181,8 +181,6 @@ void LiveWindow::addControl(const ControlLayout& layout) {
             widget = new RichTextView(layout, m_client);
             break;
     }
-    if (layout.kind != ControlKind::Line)
-        widget->setGeometry(twipsToPixels(layout.geometry));
     m_controls.push_back({{layout.name, layout.index}, widget});
 }
 

@@ -522,6 +522,9 @@ int main(int argc, char* argv[]) {
     settle();
     const QString family = toolkit::screenFamily(toolkit::StoredFont{}.family);
     std::vector<Change> changes = discover(registry);
+    // Threads keep what they counted until a dump: the start-up's go here, not to the first change.
+    if (counting)
+        CALLGRIND_DUMP_STATS_AT("start-up");
     std::printf("%-52s %10s %10s %6s\n", "change (medians of runs, ms)", "program", "floor",
                 "ratio");
     double worst = 0;

@@ -13,6 +13,7 @@ for file in "$work"/cg.*; do
          /^totals:/ { total = $2 }
          END { if (label != "") print label "\t" total }' "$file"
 done | awk -F'\t' '
+    $1 !~ /^(program|floor) / { next }
     { side = substr($1, 1, index($1, " ") - 1); name = substr($1, index($1, " ") + 1)
       if (!(name in seen)) { seen[name] = 1; order[++n] = name }
       count[side, name] = $2 }
