@@ -52,12 +52,14 @@ QString toString(const ControlId& id) {
 }
 
 QString screenFamily(const QString& storedFamily) {
-    if (QFontDatabase::hasFamily(storedFamily)) return storedFamily;
+    if (QFontDatabase::hasFamily(storedFamily))
+        return storedFamily;
     // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
     // texts inside their boxes, where the wide default sans serif would spill over.
     static const QString narrowSans = [] {
         for (const char* family : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
-            if (QFontDatabase::hasFamily(QLatin1String(family))) return QString::fromLatin1(family);
+            if (QFontDatabase::hasFamily(QLatin1String(family)))
+                return QString::fromLatin1(family);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return narrowSans;
@@ -67,9 +69,11 @@ QFont screenFont(const StoredFont& stored) {
     QFont font(screenFamily(stored.family));
     // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
     // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
-    if (font.family() != stored.family) font.setStretch(90);
+    if (font.family() != stored.family)
+        font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -203,6 +207,7 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
     : QLabel(parent),
       m_id(idOf(layout)),
       m_picture(storedPicture(layout.picture)),
+      m_arrow(arrowShape(layout.picture)),
       m_stretch(layout.stretch),
       m_background(layout.backColor) {
     setObjectName(toString(m_id));
@@ -224,7 +229,10 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         if (m_background)
             painter.fillRect(rect(), *m_background);
-        if (!m_picture.isNull()) {
+        if (m_arrow && m_stretch && scaleFactor() != 1.0) {
+            // Drawn at the size it is shown rather than enlarged from its few pixels.
+            paintArrow(painter, contentsRect(), *m_arrow);
+        } else if (!m_picture.isNull()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             const QRect target =
                 m_stretch ? contentsRect()
@@ -233,6 +241,14 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         }
     }
     QFrame::paintEvent(event);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 // ---- LineControl ----

@@ -52,11 +52,14 @@ private Q_SLOTS:
         QCOMPARE(p.registry.openWindows(), QStringList{kMenu});
         toolkit::LiveWindow* menu = p.registry.liveWindow(kMenu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("SOMMAIRE"));
-        // The menu covers the screen and its picture is stretched over all of it.
+        // The menu covers the screen and its picture is stretched over all of its client area,
+        // under the menu bar.
         QCOMPARE(toolkit::screenWidthTwips(), 1024 * 15);
         QWidget* picture = menu->control(QStringLiteral("Image1"));
-        QCOMPARE(menu->controlGeometry(picture), QRectF(0, 0, 1024 * 15, 768 * 15));
         QVERIFY(menu->isMaximized());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(menu->clientArea()->size(), QSize(1024, 768 - menu->menuBar()->height()));
+        QCOMPARE(picture->geometry(), menu->clientArea()->rect());
     }
 
     void theMenuBarStandsAsStored() {
@@ -127,7 +130,11 @@ private Q_SLOTS:
         QVERIFY(companion->isVisible());
         QVERIFY(companion->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(QTest::qWaitForWindowExposed(companion));
-        QCOMPARE(companion->geometry(), QRect(320, 20, 309, 161));
+        // A panel of the activity window's client area, 1 px below its top: under the 19 px
+        // title bar of the 800 x 600 screen, the screen position (320, 20) it always had.
+        QCOMPARE(companion->parentWidget(),
+                 p.registry.liveWindow(QStringLiteral("exemple1sch"))->clientArea());
+        QCOMPARE(companion->geometry(), QRect(320, 1, 309, 161));
         // The platform's late reports of our own Show run no second Activate.
         QTest::qWait(50);
         QCOMPARE(p.take(), QStringList{});
