@@ -9,7 +9,7 @@ void MainMenuForm::onLoad() {
     const double width = toolkit::screenWidthTwips();
     const double height = toolkit::screenHeightTwips();
     window()->setGeometryTwips({(width - width) / 2, (height - height) / 2, width, height});
-    if (QWidget* picture = control(QStringLiteral("Image1"))) {
+    if (QWidget* picture = control(roles::kTitlePicture)) {
         window()->setControlGeometry(picture, {0, 0, width, height});
         // The screen is more than the window has under its title bar and menu bar: the picture
         // is stretched over the client area, so that none of it is cut off.

@@ -8,9 +8,9 @@
 namespace writing {
 namespace {
 
-const QString kVerify = QStringLiteral("Command2");
-const QString kContinue = QStringLiteral("Command1");
-const QString kMessage = QStringLiteral("Text1");
+using app::roles::kContinue;
+using app::roles::kMessage;
+using app::roles::kVerify;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
@@ -20,7 +20,7 @@ const QString kInstruction = QStringLiteral(
 }  // namespace
 
 ProofWritingForm::ProofWritingForm(int example)
-    : Form(QStringLiteral("exemple%1").arg(example)),
+    : Form(QStringLiteral("exemple%1").arg(example), app::roles::kWriting),
       m_example(example),
       m_companion(QStringLiteral("figure%1").arg(example)) {}
 
@@ -34,15 +34,15 @@ void ProofWritingForm::onLoad() {
     m_complete = false;
 }
 
-void ProofWritingForm::placeAtBottomRight(const QString& buttonName, int rightMargin,
+void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
                                           int bottomMargin) {
-    placeAtBottom(buttonName, rightMargin, bottomMargin);
+    placeAtBottom(role, rightMargin, bottomMargin);
 }
 
-void ProofWritingForm::placeAtBottom(const QString& controlName, std::optional<int> rightMargin,
+void ProofWritingForm::placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                                      int bottomMargin) {
-    const toolkit::ControlLayout* stored = window()->layout().control(controlName);
-    QWidget* widget = control(controlName);
+    const toolkit::ControlLayout* stored = window()->layout().control(role.name);
+    QWidget* widget = control(role);
     if (!stored || !widget)
         return;
     // The stored margins are from the edges of the 800 x 600 screen, where the client area of
@@ -75,9 +75,9 @@ void ProofWritingForm::onUnload() {
 }
 
 void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
-    if (id.name == kVerify) {
+    if (id.name == kVerify.name) {
         verify();
-    } else if (id.name == kContinue) {
+    } else if (id.name == kContinue.name) {
         unload(name());
         unload(m_companion);
         show(QStringLiteral("exemple%1s").arg(m_example));

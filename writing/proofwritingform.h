@@ -30,8 +30,8 @@ public:
 private:
     const ProofData* proof();
     // The rule for the controls at the bottom of the window, from the stored margins.
-    void placeAtBottomRight(const QString& buttonName, int rightMargin, int bottomMargin);
-    void placeAtBottom(const QString& controlName, std::optional<int> rightMargin,
+    void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
+    void placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                        int bottomMargin);
     void verify();
 
