@@ -54,6 +54,8 @@ CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setu
       m_points(m_setup.initialPoints) {}
 
 void CompanionForm::onLoad() {
+    // Read out as the figure of its activity, whatever caption it was stored with.
+    window()->setAccessibleName(QStringLiteral("Figure %1").arg(m_example));
     if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
         m_grab.forget();
     for (LoadStep step : m_setup.firstSteps) {

@@ -2,6 +2,7 @@
 #include "toolkit/livewindow.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -9,6 +10,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "toolkit/units.h"
 
@@ -89,6 +91,40 @@ QAccessibleInterface* liveWindowAccessible(const QString& className, QObject* ob
     return new LiveWindowAccessible(static_cast<QWidget*>(object));
 }
 
+// A tooltip shows just under the pointer, over the next box: a press on it is passed on to what
+// lies beneath, so that a drag started at once still starts.
+class TooltipsLetPressesThrough : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || !watched->inherits("QTipLabel"))
+            return QObject::eventFilter(watched, event);
+        auto* tip = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Polish && !tip->testAttribute(Qt::WA_WState_Created) &&
+            !tip->windowFlags().testFlag(Qt::WindowTransparentForInput)) {
+            // Where the platform honours it, presses go straight through.
+            tip->setWindowFlag(Qt::WindowTransparentForInput);
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            tip->hide();
+            QWidget* beneath = QApplication::widgetAt(press->globalPosition().toPoint());
+            QWindow* window = beneath ? beneath->window()->windowHandle() : nullptr;
+            if (window && beneath->window() != tip) {
+                const QPointF local = window->mapFromGlobal(press->globalPosition());
+                QMouseEvent again(press->type(), local, local, press->globalPosition(),
+                                  press->button(), press->buttons(), press->modifiers(),
+                                  press->pointingDevice());
+                QCoreApplication::sendEvent(window, &again);
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 constexpr Qt::WindowStates kSizedStates =
     Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
 
@@ -101,6 +137,7 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     QPixmapCache::setCacheLimit(0);
     static const bool accessibleInstalled = [] {
         QAccessible::installFactory(liveWindowAccessible);
+        qApp->installEventFilter(new TooltipsLetPressesThrough(qApp));
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
@@ -340,6 +377,12 @@ void LiveWindow::dockInto(LiveWindow* host) {
         return;
     setParent(host->clientArea(), Qt::Widget | Qt::FramelessWindowHint);
     applyGeometry();
+    // A page beside the panel ends where the panel starts, its scroll bar in sight.
+    for (RichTextView* view : host->controlsOf<RichTextView>()) {
+        const QRect g = view->geometry();
+        if (g.intersects(geometry()) && g.left() < x())
+            view->setGeometry(QRect(g.topLeft(), QSize(x() - g.left(), g.height())));
+    }
 }
 
 void LiveWindow::undock() {

@@ -245,6 +245,74 @@ private Q_SLOTS:
         QCOMPARE(p.lastWindowSignals, 1);
     }
 
+    // The pupil minimised the activity window; its menu entry brings the pair back.
+    void showRestoresAMinimisedWindow() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("figure1sch"));
+        toolkit::LiveWindow* activity = p.registry.liveWindow(QStringLiteral("exemple1sch"));
+        QVERIFY(QTest::qWaitForWindowExposed(activity));
+        activity->showMinimized();
+        QTRY_VERIFY(activity->isMinimized());
+        p.registry.show(QStringLiteral("figure1sch"));
+        QTRY_VERIFY(!activity->isMinimized());
+        QVERIFY(activity->isMaximized());
+        QVERIFY(p.registry.liveWindow(QStringLiteral("figure1sch"))->isVisible());
+    }
+
+    // A window stored as not movable comes back maximised when something restores it; one
+    // stored without a maximise box does not stay maximised; a movable one is left alone.
+    void windowsKeepTheirStoredManners_data() {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("restore");  // restored, else maximised, by the desktop
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("diagram, fixed") << "figure1sch"
+                                        << "exemple1sch" << true << true;
+        QTest::newRow("wrap-up page, fixed") << "exemple3s"
+                                             << "exemple3s" << true << true;
+        QTest::newRow("study, movable") << "exemple1p"
+                                        << "exemple1p" << true << false;
+        QTest::newRow("about box") << "Apropos"
+                                   << "Apropos" << false << false;
+    }
+    void windowsKeepTheirStoredManners() {
+        QFETCH(QString, show);
+        QFETCH(QString, window);
+        QFETCH(bool, restore);
+        QFETCH(bool, maximized);
+        Program p;
+        p.registry.show(show);
+        toolkit::LiveWindow* live = p.registry.liveWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(live));
+        const QSize before = live->size();
+        if (restore)
+            live->showNormal();
+        else
+            live->showMaximized();
+        QTest::qWait(20);
+        QTRY_COMPARE(live->isMaximized(), maximized);
+        if (!restore)
+            QCOMPARE(live->size(), before);
+    }
+
+    // The menu bar grows with the rest of the program.
+    void theMenuBarScales() {
+        QMenuBar desktop;
+        desktop.addAction(QStringLiteral("EXEMPLE 1"));
+        toolkit::setScaleFactor(2);
+        Program p;
+        p.registry.show(kMenu);
+        QMenuBar* bar = p.registry.liveWindow(kMenu)->menuBar();
+        toolkit::setScaleFactor(1);
+        QVERIFY2(bar->sizeHint().height() >= desktop.sizeHint().height() * 1.6,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(bar->sizeHint().height())
+                                .arg(desktop.sizeHint().height())));
+        QMenu* sub = bar->actions().at(1)->menu();
+        QCOMPARE(sub->font(), bar->font());
+    }
+
     void windowsTakeTheirStoredLook_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("caption");
