@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/chain.h"
 #include "app/roles.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
@@ -50,6 +51,9 @@ public:
     virtual void onMouseUp(const toolkit::MouseArgs& /*args*/) {}
     virtual void onDragOver(const toolkit::DragArgs& /*args*/) {}
     virtual void onDragDrop(const toolkit::DragArgs& /*args*/) {}
+    // The pupil is on a text of the activity window that speaks of these objects of this figure;
+    // an empty list when they are on none, or on a text that names nothing drawable.
+    virtual void onStatementLit(const QStringList& /*objects*/) {}
 
     // The live window and its drawing surface; null while the window is not open.
     toolkit::LiveWindow* window() const { return m_window; }
@@ -59,6 +63,10 @@ public:
 protected:
     void show(const QString& window) { m_navigator->show(window); }
     void unload(const QString& window) { m_navigator->unload(window); }
+    // CONTINUER of an example's activity: on through the chain.
+    void continueFrom(int example, Activity activity) {
+        app::continueFrom(*m_navigator, example, activity);
+    }
 
     // Controls of the live window by name and index; null while the window is not open.
     toolkit::TextBox* textBox(const QString& name, int index = -1) const;
