@@ -524,6 +524,9 @@ void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
     outline->setGeometry(QRect(m_client->mapFromGlobal(globalPos - m_dragOffset), source->size()));
     outline->show();
     outline->raise();
+    // A companion panel stays above the activity's controls, the dragged outline included.
+    for (auto* panel : m_client->findChildren<LiveWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->raise();
     m_dragOutline = outline;
     m_dragLastTarget = nullptr;
     dragMoved(globalPos);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 
@@ -243,6 +244,27 @@ private Q_SLOTS:
         p.registry.liveWindow(QStringLiteral("exemple1p"))->close();
         QCOMPARE(p.registry.openWindows(), QStringList{});
         QCOMPARE(p.lastWindowSignals, 1);
+    }
+
+    // The companion is a panel of its activity window, drawn above everything in it, the
+    // outline of a dragged box included; showing it takes no keyboard focus.
+    void theCompanionPanelStaysOnTop() {
+        Program p;
+        p.registry.show(QStringLiteral("figure1"));
+        toolkit::LiveWindow* activity = p.registry.liveWindow(QStringLiteral("exemple1"));
+        toolkit::LiveWindow* companion = p.registry.liveWindow(QStringLiteral("figure1"));
+        QVERIFY(QTest::qWaitForWindowExposed(activity));
+        QVERIFY(companion->isPanel());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(!focus || !companion->isAncestorOf(focus));
+        toolkit::TextBox* source = activity->textBox(QStringLiteral("Text5"), 9);
+        activity->beginDrag(source, source->mapToGlobal(source->rect().center()));
+        const QObjectList& stack = activity->clientArea()->children();
+        QWidget* outline =
+            activity->clientArea()->findChild<QWidget*>(QStringLiteral("dragOutline"));
+        QVERIFY(outline);
+        QVERIFY(stack.indexOf(companion) > stack.indexOf(outline));
+        activity->cancelDrag();
     }
 
     // The pupil minimised the activity window; its menu entry brings the pair back.
