@@ -656,7 +656,7 @@ int main(int argc, char** argv) {
     }
     // The arrows are a few pixels wide: top quality keeps their edges clean.
     bool ok = save(drawTitle(), 95, folder, QStringLiteral("title.jpg"));
-    for (const QString file : {QStringLiteral("arrow.jpg"), QStringLiteral("longarrow.jpg")})
+    for (const QString& file : {QStringLiteral("arrow.jpg"), QStringLiteral("longarrow.jpg")})
         ok = save(drawArrow(file), 100, folder, file) && ok;
     return ok ? 0 : 1;
 }
