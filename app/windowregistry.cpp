@@ -75,11 +75,12 @@ WindowRegistry::WindowRegistry() {
 WindowRegistry::~WindowRegistry() {
     if (qApp)
         qApp->removeEventFilter(this);
-    for (auto& [name, slot] : m_slots) {
-        if (slot.events)
+    // All detached first: a companion's panel, and its events, die with the window it stands in.
+    for (auto& [name, slot] : m_slots)
+        if (slot.window && slot.events)
             slot.events->detach();
+    for (auto& [name, slot] : m_slots)
         delete slot.window.data();
-    }
 }
 
 void WindowRegistry::add(std::unique_ptr<Form> form) {
