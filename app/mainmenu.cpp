@@ -10,8 +10,12 @@ void MainMenuForm::onLoad() {
     const double height = toolkit::screenHeightTwips();
     // The whole screen, the title picture over all of it.
     window()->setGeometryTwips({0, 0, width, height});
-    if (QWidget* picture = control(roles::kTitlePicture))
+    if (QWidget* picture = control(roles::kTitlePicture)) {
         window()->setControlGeometry(picture, {0, 0, width, height});
+        // The screen is more than the window has under its title bar and menu bar: the picture
+        // is stretched over the client area, so that none of it is cut off.
+        window()->fillClientArea(picture);
+    }
 }
 
 void MainMenuForm::onMenuClick(const toolkit::MenuEntryLayout& entry) {

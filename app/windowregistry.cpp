@@ -2,6 +2,7 @@
 #include "app/windowregistry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QWindow>
@@ -79,11 +80,12 @@ WindowRegistry::WindowRegistry() {
 WindowRegistry::~WindowRegistry() {
     if (qApp)
         qApp->removeEventFilter(this);
-    for (auto& [name, slot] : m_slots) {
-        if (slot.events)
+    // All detached first: a companion's panel, and its events, die with the window it stands in.
+    for (auto& [name, slot] : m_slots)
+        if (slot.window && slot.events)
             slot.events->detach();
+    for (auto& [name, slot] : m_slots)
         delete slot.window.data();
-    }
 }
 
 void WindowRegistry::add(std::unique_ptr<Form> form) {
@@ -195,15 +197,19 @@ void WindowRegistry::present(Slot& slot) {
     toolkit::LiveWindow* window = slot.window;
     const QString name = slot.form->name();
     const bool companion = window->layout().style == toolkit::WindowStyle::Companion;
-    if (companion) {
-        // A companion stays in front of its activity window.
-        const QString activity = slot.form->activityWindow();
-        if (toolkit::LiveWindow* parent = liveWindow(activity)) {
-            window->winId();
-            parent->winId();
-            if (window->windowHandle() && parent->windowHandle())
-                window->windowHandle()->setTransientParent(parent->windowHandle());
-        }
+    // A companion stands in its activity window's client area, above the activity's controls.
+    toolkit::LiveWindow* host = companion ? liveWindow(slot.form->activityWindow()) : nullptr;
+    if (host)
+        window->dockInto(host);
+    else if (companion)
+        window->undock();
+    // The top-level that has to come forward: a panel comes with its host.
+    toolkit::LiveWindow* top = host ? host : window;
+    if (top->isMinimized()) {
+        if (top->layout().maximized)
+            top->showMaximized();
+        else
+            top->showNormal();
     }
     if (!window->isVisible()) {
         if (window->layout().maximized)
@@ -212,9 +218,18 @@ void WindowRegistry::present(Slot& slot) {
             window->show();
     }
     window->raise();
-    if (!companion)
+    if (host) {
+        host->raise();
+        // The host's activation is only the echo of this Show: the companion is the active one.
+        if (QApplication::activeWindow() != host) {
+            host->activateWindow();
+            if (!m_pendingEchoes.contains(host->name()))
+                m_pendingEchoes << host->name();
+        }
+    } else if (!companion) {
         window->activateWindow();
-    m_pendingEchoes << name;
+        m_pendingEchoes << name;
+    }
     makeActive(name);
 }
 
@@ -252,6 +267,10 @@ void WindowRegistry::unload(const QString& name) {
         m_active.clear();
     m_pendingEchoes.removeAll(name);
     window->cancelDrag();
+    // A companion still open in the model must not die with the window it stood in.
+    for (auto* panel : window->clientArea()->findChildren<toolkit::LiveWindow*>(
+             QString(), Qt::FindDirectChildrenOnly))
+        panel->undock();
     window->hide();
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();
@@ -275,16 +294,33 @@ void WindowRegistry::platformActivated(const QString& name) {
     const Running running(*this);
     if (m_pendingEchoes.removeOne(name))
         return;
-    if (isOpen(name))
-        makeActive(name);
+    toolkit::LiveWindow* window = liveWindow(name);
+    if (!window)
+        return;
+    // The host of the active companion is active on the platform; the model already knows.
+    // A press in a panel of it (the pupil coming back by clicking the figure) is the press's
+    // to report.
+    for (auto* panel : window->clientArea()->findChildren<toolkit::LiveWindow*>(
+             QString(), Qt::FindDirectChildrenOnly)) {
+        if (!panel->isVisible())
+            continue;
+        if (panel->name() == m_active ||
+            panel->rect().contains(panel->mapFromGlobal(QCursor::pos())))
+            return;
+    }
+    makeActive(name);
 }
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
-        if (auto* widget = qobject_cast<QWidget*>(watched)) {
-            // Only the first delivery of a press counts (Qt also offers it to the window).
-            if (auto* window = qobject_cast<toolkit::LiveWindow*>(widget->window());
-                window && widget->isWindow() == false) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // Only the first delivery of a press counts (Qt also offers it to the window).
+        if (widget && !widget->isWindow()) {
+            // The window pressed in is the nearest one up: a companion's panel counts as its own.
+            toolkit::LiveWindow* window = nullptr;
+            for (QWidget* w = widget; w && !window; w = w->parentWidget())
+                window = qobject_cast<toolkit::LiveWindow*>(w);
+            if (window) {
                 const QString name = window->name();
                 if (form(name) && liveWindow(name) == window)
                     pupilPressedIn(name);

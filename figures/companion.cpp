@@ -17,6 +17,8 @@ CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setu
 }
 
 void CompanionForm::onLoad() {
+    // Read out as the figure of its activity, whatever caption it was stored with.
+    window()->setAccessibleName(QStringLiteral("Figure %1").arg(m_example));
     if (!surface())
         return;
     m_figure.attach(*surface());

@@ -14,6 +14,9 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(dpkg-dev lintian appstream desktop-file-utils file binutils)
   # Reading the program from outside: a virtual display and the accessibility bus.
   packages+=(xvfb at-spi2-core python3-pyatspi dbus)
+  # The program on today's desktops: X11 with a window manager, a Wayland compositor natively
+  # and through XWayland, with keys typed from outside.
+  packages+=(openbox weston qt6-wayland xwayland xdotool x11-utils)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
 fi

@@ -284,6 +284,7 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
     : QLabel(parent),
       m_id(idOf(layout)),
       m_file(layout.picture),
+      m_arrow(arrowShape(layout.picture)),
       m_stretch(layout.stretch),
       m_background(layout.backColor) {
     setObjectName(toString(m_id));
@@ -308,8 +309,10 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         if (m_background)
             painter.fillRect(rect(), *m_background);
-        const QSize stored = storedPictureSize(m_file);
-        if (!stored.isEmpty()) {
+        if (m_arrow && m_stretch && scaleFactor() != 1.0) {
+            // Drawn at the size it is shown rather than enlarged from its few pixels.
+            paintArrow(painter, contentsRect(), *m_arrow);
+        } else if (const QSize stored = storedPictureSize(m_file); !stored.isEmpty()) {
             const QRect target = m_stretch
                                      ? contentsRect()
                                      : QRect(contentsRect().topLeft(), stored * scaleFactor());
@@ -326,6 +329,14 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         }
     }
     QFrame::paintEvent(event);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
 }
 
 // ---- LineControl ----

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTextBrowser>
 
+#include "toolkit/arrows.h"
 #include "toolkit/layout.h"
 
 namespace toolkit {
@@ -86,10 +87,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A press on a picture is a press on a control, never on the window's background.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     ControlId m_id;
     QString m_file;
+    std::optional<ArrowShape> m_arrow;
     bool m_stretch = false;
     std::optional<QColor> m_background;
 };

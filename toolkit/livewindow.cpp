@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/livewindow.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmapCache>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "toolkit/units.h"
@@ -30,6 +36,7 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
     if (m_surface)
         m_surface->setGeometry(rect());
     QWidget::resizeEvent(event);
+    Q_EMIT resized();
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {
@@ -70,10 +77,68 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
     return flags;
 }
 
+// A docked companion is read as a panel of its activity window; a window as before.
+class LiveWindowAccessible : public QAccessibleWidget {
+public:
+    explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
+    QAccessible::Role role() const override {
+        return widget()->isWindow() ? QAccessible::Client : QAccessible::Pane;
+    }
+};
+
+QAccessibleInterface* liveWindowAccessible(const QString& className, QObject* object) {
+    if (className != QLatin1String("toolkit::LiveWindow") || !object || !object->isWidgetType())
+        return nullptr;
+    return new LiveWindowAccessible(static_cast<QWidget*>(object));
+}
+
+// A tooltip shows just under the pointer, over the next box: a press on it is passed on to what
+// lies beneath, so that a drag started at once still starts.
+class TooltipsLetPressesThrough : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType() || !watched->inherits("QTipLabel"))
+            return QObject::eventFilter(watched, event);
+        auto* tip = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Polish && !tip->testAttribute(Qt::WA_WState_Created) &&
+            !tip->windowFlags().testFlag(Qt::WindowTransparentForInput)) {
+            // Where the platform honours it, presses go straight through.
+            tip->setWindowFlag(Qt::WindowTransparentForInput);
+        } else if (event->type() == QEvent::MouseButtonPress ||
+                   event->type() == QEvent::MouseButtonDblClick) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            tip->hide();
+            QWidget* beneath = QApplication::widgetAt(press->globalPosition().toPoint());
+            QWindow* window = beneath ? beneath->window()->windowHandle() : nullptr;
+            if (window && beneath->window() != tip) {
+                const QPointF local = window->mapFromGlobal(press->globalPosition());
+                QMouseEvent again(press->type(), local, local, press->globalPosition(),
+                                  press->button(), press->buttons(), press->modifiers(),
+                                  press->pointingDevice());
+                QCoreApplication::sendEvent(window, &again);
+            }
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+constexpr Qt::WindowStates kSizedStates =
+    Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
 }  // namespace
 
 LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(liveWindowAccessible);
+        qApp->installEventFilter(new TooltipsLetPressesThrough(qApp));
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAccessibleName(layout.caption);
@@ -89,6 +154,16 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     if (!layout.menu.empty()) {
         m_menuBar = new QMenuBar(this);
         m_menuBar->setNativeMenuBar(false);
+        // The menu bar and its menus grow with the rest of the program; at scale 1 they keep the
+        // desktop's own font.
+        if (scaleFactor() != 1.0) {
+            QFont font = m_menuBar->font();
+            if (font.pixelSize() > 0)
+                font.setPixelSize(int(std::lround(font.pixelSize() * scaleFactor())));
+            else
+                font.setPointSizeF(font.pointSizeF() * scaleFactor());
+            m_menuBar->setFont(font);
+        }
         for (const MenuEntryLayout& entry : layout.menu) {
             if (entry.entries.empty()) {
                 QAction* action = m_menuBar->addAction(entry.caption);
@@ -121,6 +196,7 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     if (!picturesOnly)
         m_client->setFont(screenFont(layout.font));
     column->addWidget(m_client, 1);
+    connect(m_client, &ClientArea::resized, this, &LiveWindow::applyAnchors);
 
     for (const ControlLayout& control : layout.controls)
         addControl(control);
@@ -152,6 +228,8 @@ void LiveWindow::buildMenu(QMenu* menu, const MenuEntryLayout& parent) {
                 m_events->menuChosen(entry);
         });
     }
+    if (scaleFactor() != 1.0)
+        menu->setFont(m_menuBar->font());
 }
 
 void LiveWindow::addControl(const ControlLayout& layout) {
@@ -207,8 +285,64 @@ ControlId LiveWindow::idOf(const QWidget* widget) const {
 }
 
 void LiveWindow::setControlGeometry(QWidget* widget, const QRectF& twips) {
-    if (widget)
-        widget->setGeometry(twipsToPixels(twips));
+    if (!widget)
+        return;
+    dropAnchor(widget);
+    widget->setGeometry(twipsToPixels(twips));
+}
+
+void LiveWindow::anchorToBottom(QWidget* control, const QRectF& twips,
+                                std::optional<double> rightMargin, double bottomMargin) {
+    if (!control)
+        return;
+    dropAnchor(control);
+    m_anchors.push_back({control, twips, rightMargin, bottomMargin});
+    applyAnchors();
+}
+
+void LiveWindow::fillClientArea(QWidget* control) {
+    if (!control)
+        return;
+    dropAnchor(control);
+    m_anchors.push_back({control, {}, std::nullopt, std::nullopt});
+    applyAnchors();
+}
+
+void LiveWindow::dropAnchor(QWidget* control) {
+    std::erase_if(m_anchors,
+                  [control](const Anchor& a) { return !a.control || a.control == control; });
+}
+
+QSizeF LiveWindow::clientSizeTwips() const {
+    QSize pixels = m_client->size();
+    if (!isVisible() || m_client->testAttribute(Qt::WA_PendingResizeEvent)) {
+        // Not laid out yet: the size the window is about to take.
+        pixels = m_geometryPixels.size();
+        if (m_layout.maximized && isWindow()) {
+            const QScreen* on = screen();
+            if (on)
+                pixels = on->availableGeometry().size() -
+                         QSize(0, m_menuBar ? m_menuBar->sizeHint().height() : 0);
+        }
+    }
+    return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+void LiveWindow::applyAnchors() {
+    const QSizeF client = clientSizeTwips();
+    for (const Anchor& anchor : m_anchors) {
+        if (!anchor.control)
+            continue;
+        if (!anchor.bottomMargin) {
+            anchor.control->setGeometry(QRect(QPoint(0, 0), twipsToPixels(client)));
+            continue;
+        }
+        const QSizeF size = anchor.placed.size();
+        const double left = anchor.rightMargin ? client.width() - size.width() - *anchor.rightMargin
+                                               : anchor.placed.left();
+        const double top = client.height() - size.height() - *anchor.bottomMargin;
+        anchor.control->setGeometry(twipsToPixels(QRectF(QPointF(left, top), size)));
+    }
 }
 
 QRectF LiveWindow::controlGeometry(QWidget* widget) const {
@@ -220,14 +354,59 @@ QRectF LiveWindow::controlGeometry(QWidget* widget) const {
 }
 
 void LiveWindow::setGeometryTwips(const QRectF& twips) {
-    const QRect pixels = twipsToPixels(twips);
-    move(pixels.topLeft());
-    resize(pixels.width(), pixels.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
     m_geometryTwips = twips;
+    applyGeometry();
+}
+
+void LiveWindow::applyGeometry() {
+    if (isPanel()) {
+        m_geometryPixels = twipsToPixels(m_geometryTwips.translated(0, -kDesignTitleBarTwips));
+        setGeometry(m_geometryPixels);
+        return;
+    }
+    const QRect pixels = twipsToPixels(m_geometryTwips);
+    move(pixels.topLeft());
+    const QSize size(pixels.width(),
+                     pixels.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
+    // A window stored with neither maximise box nor maximised state keeps its size.
+    if (m_layout.style == WindowStyle::Normal && !m_layout.maxButton && !m_layout.maximized)
+        setFixedSize(size);
+    else
+        resize(size);
     m_geometryPixels = pixels;
 }
 
+void LiveWindow::dockInto(LiveWindow* host) {
+    if (!host || host == this || parentWidget() == host->clientArea())
+        return;
+    setParent(host->clientArea(), Qt::Widget | Qt::FramelessWindowHint);
+    applyGeometry();
+    // A page beside the panel ends where the panel starts, its scroll bar in sight.
+    for (RichTextView* view : host->controlsOf<RichTextView>()) {
+        const QRect g = view->geometry();
+        if (g.intersects(geometry()) && g.left() < x())
+            view->setGeometry(QRect(g.topLeft(), QSize(x() - g.left(), g.height())));
+    }
+}
+
+void LiveWindow::undock() {
+    if (isWindow())
+        return;
+    setParent(nullptr, flagsFor(m_layout));
+    applyGeometry();
+}
+
 QRectF LiveWindow::geometryTwips() const {
+    if (isPanel()) {
+        const QRect g = geometry();
+        QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()) + kDesignTitleBarTwips,
+                     pixelsToTwips(g.width()), pixelsToTwips(g.height()));
+        if (g.topLeft() == m_geometryPixels.topLeft())
+            twips.moveTopLeft(m_geometryTwips.topLeft());
+        if (g.size() == m_geometryPixels.size())
+            twips.setSize(m_geometryTwips.size());
+        return twips;
+    }
     // The top-level's own size, not the client area's: that one is laid out only once shown.
     const QRect g = geometry();
     const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
@@ -249,9 +428,57 @@ void LiveWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LiveWindow::changeEvent(QEvent* event) {
-    if (m_events && event->type() == QEvent::ActivationChange && isActiveWindow())
-        m_events->platformActivated();
+    // A panel hears of its host's activation too: that is not its own.
+    if (isWindow()) {
+        if (m_events && event->type() == QEvent::ActivationChange && isActiveWindow())
+            m_events->platformActivated();
+        if (event->type() == QEvent::WindowStateChange)
+            keepStoredState(static_cast<QWindowStateChangeEvent*>(event)->oldState());
+    }
     QWidget::changeEvent(event);
+}
+
+void LiveWindow::keepStoredState(Qt::WindowStates old) {
+    const Qt::WindowStates now = windowState();
+    // A window that cannot be moved stays maximised: a restore would leave it half-sized, its
+    // bottom controls out of sight.
+    if (m_layout.maximized && !m_layout.moveable && (old & Qt::WindowMaximized) &&
+        !(now & kSizedStates)) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !(windowState() & kSizedStates))
+                showMaximized();
+        });
+    }
+    // Nor does a window without a maximise box grow to the screen.
+    if (!m_layout.maximized && !m_layout.maxButton && m_layout.style == WindowStyle::Normal &&
+        (now & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                showNormal();
+        });
+    }
+}
+
+// A press on a panel stays in it: it is never a press on the activity window's background.
+void LiveWindow::mousePressEvent(QMouseEvent* event) {
+    if (isPanel())
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void LiveWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (isPanel())
+        event->accept();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void LiveWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (isPanel())
+        event->accept();
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }
 
 // ---- the automatic drag of text boxes ----
@@ -301,6 +528,9 @@ void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
     outline->setGeometry(QRect(m_client->mapFromGlobal(globalPos - m_dragOffset), source->size()));
     outline->show();
     outline->raise();
+    // A companion panel stays above the activity's controls, the dragged outline included.
+    for (auto* panel : m_client->findChildren<LiveWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->raise();
     m_dragOutline = outline;
     m_dragLastTarget = nullptr;
     dragMoved(globalPos);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "toolkit/controls.h"
@@ -56,6 +57,9 @@ public:
     void setEvents(WindowEvents* events) { m_events = events; }
     QWidget* surface() const { return m_surface; }
 
+Q_SIGNALS:
+    void resized();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -101,8 +105,28 @@ public:
     QRectF controlGeometry(QWidget* control) const;
 
     // Window position and size in twips (client area), as handlers set them from their Load.
+    // A companion's position is a screen position under the title bar of the 800 x 600 screen
+    // the layouts were drawn on; once docked, it stands at that place in its host's client area.
     void setGeometryTwips(const QRectF& twips);
     QRectF geometryTwips() const;
+
+    // A companion is presented as a frameless panel of its activity window's client area, raised
+    // above the activity's controls: the compositor never places it and it never takes the
+    // keyboard. Without an activity window open it stands alone as a frameless tool window.
+    void dockInto(LiveWindow* host);
+    void undock();
+    bool isPanel() const { return !isWindow(); }
+
+    // Keeps a control of this size (twips) at fixed distances from the client area's bottom edge,
+    // and from its right edge when one is given (else at the given left edge), as the client area
+    // takes its real size; placing the control again by hand ends it.
+    void anchorToBottom(QWidget* control, const QRectF& twips, std::optional<double> rightMargin,
+                        double bottomMargin);
+    // Keeps a control over the whole client area.
+    void fillClientArea(QWidget* control);
+    // The client area's size in twips: its real size once laid out, else the size the window
+    // will take (the screen's available area when maximised).
+    QSizeF clientSizeTwips() const;
 
     // The keyboard or a test can drive the same drag as the mouse.
     void beginDrag(TextBox* source, QPoint globalPos) { dragStarted(source, globalPos); }
@@ -119,12 +143,26 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     struct Entry {
         ControlId id;
         QPointer<QWidget> widget;
     };
+    struct Anchor {
+        QPointer<QWidget> control;
+        QRectF placed;                       // twips, where the control stood when anchored
+        std::optional<double> rightMargin;   // none: the control keeps its left edge
+        std::optional<double> bottomMargin;  // none: the control fills the client area
+    };
+
+    void applyGeometry();
+    void keepStoredState(Qt::WindowStates old);
+    void applyAnchors();
+    void dropAnchor(QWidget* control);
 
     void buildMenu(QMenu* menu, const MenuEntryLayout& entry);
     void addControl(const ControlLayout& layout);
@@ -141,7 +179,8 @@ private:
     ClientArea* m_client = nullptr;
     std::vector<Entry> m_controls;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
-    QRect m_geometryPixels;                 // where that put the window
+    QRect m_geometryPixels;  // where that put the window (a panel: in its host's client area)
+    std::vector<Anchor> m_anchors;
 
     QPointer<TextBox> m_dragSource;
     QPointer<QFrame> m_dragOutline;

@@ -12,6 +12,9 @@ namespace toolkit {
 inline constexpr int kTwipsPerDesignPixel = 15;
 inline constexpr int kDesignScreenWidth = 800;
 inline constexpr int kDesignScreenHeight = 600;
+// The title bar above a maximised window's client area on that screen (19 design pixels): the
+// stored screen positions of companions and bottom controls allow for it.
+inline constexpr int kDesignTitleBarTwips = 285;
 
 // How many device-independent pixels one design pixel takes. Computed once from the primary
 // screen (min(width / 800, height / 600), never below 1) unless the PASAPAS_SCALE environment

@@ -37,27 +37,27 @@ void ProofWritingForm::onLoad() {
 
 void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
                                           int bottomMargin) {
+    placeAtBottom(role, rightMargin, bottomMargin);
+}
+
+void ProofWritingForm::placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
+                                     int bottomMargin) {
     const toolkit::ControlLayout* stored = window()->layout().control(role.name);
-    QWidget* widget = button(role);
+    QWidget* widget = control(role);
     if (!stored || !widget)
         return;
-    const QSizeF size = stored->geometry.size();
-    window()->setControlGeometry(
-        widget, QRectF(QPointF(toolkit::screenWidthTwips() - size.width() - rightMargin,
-                               toolkit::screenHeightTwips() - size.height() - bottomMargin),
-                       size));
+    // The stored margins are from the edges of the 800 x 600 screen, where the client area of
+    // the maximised window lay under a title bar: from the edges of the client area the window
+    // really has, they are the same distances less that title bar (the right edges are one).
+    window()->anchorToBottom(widget, stored->geometry, rightMargin,
+                             bottomMargin - toolkit::kDesignTitleBarTwips);
 }
 
 void ProofWritingForm::onActivate() {
     placeAtBottomRight(kContinue, 200, 1400);
     placeAtBottomRight(kVerify, 200, 600);
+    placeAtBottom(kMessage, std::nullopt, 300);
     toolkit::TextBox* message = textBox(kMessage);
-    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage.name);
-        stored && message) {
-        QRectF g = stored->geometry;
-        g.moveTop(toolkit::screenHeightTwips() - g.height() - 300);
-        window()->setControlGeometry(message, g);
-    }
     // Once the proof is complete the pupil's way on is CONTINUER; coming back from the companion
     // must not take it away.
     if (!m_complete)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <optional>
 
 #include "app/form.h"
 
@@ -28,7 +29,10 @@ public:
 
 private:
     const ProofData* proof();
+    // The rule for the controls at the bottom of the window, from the stored margins.
     void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
+    void placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
+                       int bottomMargin);
     void verify();
 
     int m_example;

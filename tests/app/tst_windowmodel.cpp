@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 
@@ -52,11 +53,14 @@ private Q_SLOTS:
         QCOMPARE(p.registry.openWindows(), QStringList{kMenu});
         toolkit::LiveWindow* menu = p.registry.liveWindow(kMenu);
         QCOMPARE(menu->windowTitle(), QStringLiteral("SOMMAIRE"));
-        // The menu covers the screen and its picture is stretched over all of it.
+        // The menu covers the screen and its picture is stretched over all of its client area,
+        // under the menu bar.
         QCOMPARE(toolkit::screenWidthTwips(), 1024 * 15);
         QWidget* picture = menu->control(QStringLiteral("Image1"));
-        QCOMPARE(menu->controlGeometry(picture), QRectF(0, 0, 1024 * 15, 768 * 15));
         QVERIFY(menu->isMaximized());
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QCOMPARE(menu->clientArea()->size(), QSize(1024, 768 - menu->menuBar()->height()));
+        QCOMPARE(picture->geometry(), menu->clientArea()->rect());
     }
 
     void theMenuBarStandsAsStored() {
@@ -127,7 +131,11 @@ private Q_SLOTS:
         QVERIFY(companion->isVisible());
         QVERIFY(companion->windowFlags() & Qt::FramelessWindowHint);
         QVERIFY(QTest::qWaitForWindowExposed(companion));
-        QCOMPARE(companion->geometry(), QRect(320, 20, 309, 161));
+        // A panel of the activity window's client area, 1 px below its top: under the 19 px
+        // title bar of the 800 x 600 screen, the screen position (320, 20) it always had.
+        QCOMPARE(companion->parentWidget(),
+                 p.registry.liveWindow(QStringLiteral("exemple1sch"))->clientArea());
+        QCOMPARE(companion->geometry(), QRect(320, 1, 309, 161));
         // The platform's late reports of our own Show run no second Activate.
         QTest::qWait(50);
         QCOMPARE(p.take(), QStringList{});
@@ -236,6 +244,95 @@ private Q_SLOTS:
         p.registry.liveWindow(QStringLiteral("exemple1p"))->close();
         QCOMPARE(p.registry.openWindows(), QStringList{});
         QCOMPARE(p.lastWindowSignals, 1);
+    }
+
+    // The companion is a panel of its activity window, drawn above everything in it, the
+    // outline of a dragged box included; showing it takes no keyboard focus.
+    void theCompanionPanelStaysOnTop() {
+        Program p;
+        p.registry.show(QStringLiteral("figure1"));
+        toolkit::LiveWindow* activity = p.registry.liveWindow(QStringLiteral("exemple1"));
+        toolkit::LiveWindow* companion = p.registry.liveWindow(QStringLiteral("figure1"));
+        QVERIFY(QTest::qWaitForWindowExposed(activity));
+        QVERIFY(companion->isPanel());
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(!focus || !companion->isAncestorOf(focus));
+        toolkit::TextBox* source = activity->textBox(QStringLiteral("Text5"), 9);
+        activity->beginDrag(source, source->mapToGlobal(source->rect().center()));
+        const QObjectList& stack = activity->clientArea()->children();
+        QWidget* outline =
+            activity->clientArea()->findChild<QWidget*>(QStringLiteral("dragOutline"));
+        QVERIFY(outline);
+        QVERIFY(stack.indexOf(companion) > stack.indexOf(outline));
+        activity->cancelDrag();
+    }
+
+    // The pupil minimised the activity window; its menu entry brings the pair back.
+    void showRestoresAMinimisedWindow() {
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(QStringLiteral("figure1sch"));
+        toolkit::LiveWindow* activity = p.registry.liveWindow(QStringLiteral("exemple1sch"));
+        QVERIFY(QTest::qWaitForWindowExposed(activity));
+        activity->showMinimized();
+        QTRY_VERIFY(activity->isMinimized());
+        p.registry.show(QStringLiteral("figure1sch"));
+        QTRY_VERIFY(!activity->isMinimized());
+        QVERIFY(activity->isMaximized());
+        QVERIFY(p.registry.liveWindow(QStringLiteral("figure1sch"))->isVisible());
+    }
+
+    // A window stored as not movable comes back maximised when something restores it; one
+    // stored without a maximise box does not stay maximised; a movable one is left alone.
+    void windowsKeepTheirStoredManners_data() {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("restore");  // restored, else maximised, by the desktop
+        QTest::addColumn<bool>("maximized");
+        QTest::newRow("diagram, fixed") << "figure1sch"
+                                        << "exemple1sch" << true << true;
+        QTest::newRow("wrap-up page, fixed") << "exemple3s"
+                                             << "exemple3s" << true << true;
+        QTest::newRow("study, movable") << "exemple1p"
+                                        << "exemple1p" << true << false;
+        QTest::newRow("about box") << "Apropos"
+                                   << "Apropos" << false << false;
+    }
+    void windowsKeepTheirStoredManners() {
+        QFETCH(QString, show);
+        QFETCH(QString, window);
+        QFETCH(bool, restore);
+        QFETCH(bool, maximized);
+        Program p;
+        p.registry.show(show);
+        toolkit::LiveWindow* live = p.registry.liveWindow(window);
+        QVERIFY(QTest::qWaitForWindowExposed(live));
+        const QSize before = live->size();
+        if (restore)
+            live->showNormal();
+        else
+            live->showMaximized();
+        QTest::qWait(20);
+        QTRY_COMPARE(live->isMaximized(), maximized);
+        if (!restore)
+            QCOMPARE(live->size(), before);
+    }
+
+    // The menu bar grows with the rest of the program.
+    void theMenuBarScales() {
+        QMenuBar desktop;
+        desktop.addAction(QStringLiteral("EXEMPLE 1"));
+        toolkit::setScaleFactor(2);
+        Program p;
+        p.registry.show(kMenu);
+        QMenuBar* bar = p.registry.liveWindow(kMenu)->menuBar();
+        toolkit::setScaleFactor(1);
+        QVERIFY2(bar->sizeHint().height() >= desktop.sizeHint().height() * 1.6,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(bar->sizeHint().height())
+                                .arg(desktop.sizeHint().height())));
+        QMenu* sub = bar->actions().at(1)->menu();
+        QCOMPARE(sub->font(), bar->font());
     }
 
     void windowsTakeTheirStoredLook_data() {

@@ -96,8 +96,19 @@ void TestFigureWindows::look() {
     QVERIFY(program.open(name));
     toolkit::LiveWindow* window = program.window(name);
     QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
-    QCOMPARE(window->windowType(), Qt::Tool);  // no task-bar entry
-    const QRect placed = toolkit::twipsToPixels(QRectF(QPointF(left, 300), QSizeF(size)));
+    QCOMPARE(window->geometryTwips().topLeft(), QPointF(left, 300));
+    // With its activity window open it is a panel of that window's client area, where the top
+    // of 300 twips (a screen position under a 19 px title bar) is 1 px below the top; alone, a
+    // tool window at that screen position. Either way no task-bar entry.
+    toolkit::LiveWindow* activity = program.window(activityOf(name));
+    const double top = activity ? 300 - toolkit::kDesignTitleBarTwips : 300;
+    const QRect placed = toolkit::twipsToPixels(QRectF(QPointF(left, top), QSizeF(size)));
+    if (activity) {
+        QVERIFY(window->isPanel());
+        QCOMPARE(window->parentWidget(), activity->clientArea());
+    } else {
+        QCOMPARE(window->windowType(), Qt::Tool);
+    }
     QCOMPARE(window->pos(), placed.topLeft());
     QCOMPARE(window->clientArea()->size(), placed.size());
 
@@ -311,8 +322,8 @@ void TestFigureWindows::continuer() {
     });
     toolkit::LiveWindow* window = program.window(name);
     QWidget* button = window->button(QStringLiteral("Command1"));
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(window, button->rect().center()));
+    QTest::mouseClick(window->window()->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(window->window(), button->rect().center()));
     program.registry.setTrace({});
     QCOMPARE(seen, unloads);
     QVERIFY(!program.registry.isOpen(name));

@@ -172,7 +172,14 @@ void TextPagesTest::pageInItsWindow() {
     toolkit::RichTextView* view = pageView(registry, window);
     QVERIFY(view);
     QCOMPARE(view->fileName(), file);
-    QCOMPARE(view->geometry(), toolkit::twipsToPixels(QRectF(twips)));
+    // At its stored place, but ending where its companion starts, its scroll bar in sight.
+    QRect expected = toolkit::twipsToPixels(QRectF(twips));
+    if (!figure.isEmpty()) {
+        const toolkit::LiveWindow* companion = registry.liveWindow(figure);
+        QVERIFY(companion);
+        expected.setRight(std::min(expected.right(), companion->x() - 1));
+    }
+    QCOMPARE(view->geometry(), expected);
     // Found in the installed data folder: the test runs from a folder without pages.
     QVERIFY2(view->document()->toRawText().replace(QChar(0x2019), '\'').contains(phrase),
              qPrintable(view->document()->toPlainText().left(200)));

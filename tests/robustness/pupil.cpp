@@ -89,7 +89,10 @@ QString Pupil::chooseMenuEntry() {
 }
 
 QPoint Pupil::pointIn(toolkit::LiveWindow* window, QString* where, bool mayLeave) {
-    const auto inWindow = [window](QWidget* w, QPoint local) { return w->mapTo(window, local); };
+    // In the top-level's coordinates: a companion is a panel of its activity window.
+    const auto inWindow = [window](QWidget* w, QPoint local) {
+        return w->mapTo(window->window(), local);
+    };
     const auto anywhereIn = [this](QWidget* w) {
         return QPoint(below(std::max(1, w->width())), below(std::max(1, w->height())));
     };
@@ -152,7 +155,7 @@ QString Pupil::press() {
     const QPoint p = pointIn(window, &where, false);
     const Qt::MouseButton button = anyButton();
     m_hold = Hold{window, name, button, {}};
-    QTest::mousePress(window->windowHandle(), button, anyModifiers(), p);
+    QTest::mousePress(window->window()->windowHandle(), button, anyModifiers(), p);
     if (window->isDragging() && window->draggedBox())
         m_hold->dragged = toolkit::toString(window->draggedBox()->id());
     return QStringLiteral("press %1 in %2 at %3 %4").arg(buttonName(button), name, where, at(p));
@@ -172,7 +175,7 @@ QString Pupil::moveOrRelease() {
     QString where;
     const QPoint p = pointIn(window, &where, true);
     if (chance(0.6)) {
-        QTest::mouseMove(window->windowHandle(), p);
+        QTest::mouseMove(window->window()->windowHandle(), p);
         toolkit::LiveWindow* pressed = m_hold->window;
         if (!m_hold->dragged.isEmpty() && pressed && pressed->isVisible() && !pressed->isDragging())
             m_faults << QStringLiteral("the drag of %1 in %2 ended with the button still held")
@@ -181,7 +184,7 @@ QString Pupil::moveOrRelease() {
     }
     const Qt::MouseButton button = m_hold->button;
     m_hold.reset();
-    QTest::mouseRelease(window->windowHandle(), button, anyModifiers(), p);
+    QTest::mouseRelease(window->window()->windowHandle(), button, anyModifiers(), p);
     return QStringLiteral("release %1 in %2 at %3 %4").arg(buttonName(button), name, where, at(p));
 }
 
@@ -194,11 +197,13 @@ QString Pupil::clickButton() {
     if (buttons.empty())
         return press();
     toolkit::CommandButton* button = buttons[below(int(buttons.size()))];
-    auto* window = static_cast<toolkit::LiveWindow*>(button->window());
+    QWidget* top = button->window();
+    auto* window = qobject_cast<toolkit::LiveWindow*>(button->parentWidget()->parentWidget());
     const QString what =
-        QStringLiteral("click %1 of %2").arg(toolkit::toString(button->id()), window->name());
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(window, button->rect().center()));
+        QStringLiteral("click %1 of %2")
+            .arg(toolkit::toString(button->id()), window ? window->name() : QStringLiteral("?"));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {},
+                      button->mapTo(top, button->rect().center()));
     return what;
 }
 
@@ -209,7 +214,7 @@ QString Pupil::doubleClick() {
         return QStringLiteral("nothing open");
     QString where;
     const QPoint p = pointIn(window, &where, false);
-    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(window->window()->windowHandle(), Qt::LeftButton, {}, p);
     return QStringLiteral("double-click in %1 at %2 %3").arg(name, where, at(p));
 }
 

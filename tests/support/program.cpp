@@ -31,12 +31,15 @@ bool Program::open(const QString& name) {
 
 void Program::press(const QString& name, QPoint at, Qt::MouseButton button) {
     if (toolkit::LiveWindow* live = window(name))
-        QTest::mousePress(live->windowHandle(), button, {}, at);
+        // A companion is a panel of its activity window: the press reaches it through that window.
+        QTest::mousePress(live->window()->windowHandle(), button, {},
+                          live->mapTo(live->window(), at));
 }
 
 void Program::release(const QString& name, QPoint at, Qt::MouseButton button) {
     if (toolkit::LiveWindow* live = window(name))
-        QTest::mouseRelease(live->windowHandle(), button, {}, at);
+        QTest::mouseRelease(live->window()->windowHandle(), button, {},
+                            live->mapTo(live->window(), at));
 }
 
 void Program::settle() {

@@ -226,7 +226,8 @@ void clickAround(Session& session, const QString& window, int clicks) {
     for (int i = 0; i < clicks; ++i) {
         const QPoint p(surface->width() * (2 + (i * 5) % 7) / 10,
                        surface->height() * (2 + (i * 3) % 7) / 10);
-        QTest::mouseClick(live->windowHandle(), Qt::LeftButton, {}, surface->mapTo(live, p));
+        QTest::mouseClick(live->window()->windowHandle(), Qt::LeftButton, {},
+                          surface->mapTo(live->window(), p));
     }
     session.settle();
 }

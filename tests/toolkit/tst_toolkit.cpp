@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QTest>
 
 #include "toolkit/layout.h"
@@ -55,7 +56,9 @@ const char* kDragWindow = R"({
     {"kind": "TextBox", "name": "Text4", "left": 300, "top": 1500, "width": 1500, "height": 450,
      "text": "SCHEMA", "enabled": false},
     {"kind": "CommandButton", "name": "Command1", "left": 300, "top": 3000, "width": 1212, "height": 492,
-     "caption": "CONTINUER"}
+     "caption": "CONTINUER"},
+    {"kind": "PictureBox", "name": "Picture1", "index": 0, "left": 4800, "top": 3000, "width": 132,
+     "height": 372, "border": false, "backColor": "&H00C0C0FF&", "picture": "arrow.jpg", "stretch": true}
   ]})";
 
 // The drag window on screen, with its events written down.
@@ -230,6 +233,49 @@ private Q_SLOTS:
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                           centreInWindow(window.button(QStringLiteral("Command1"))));
         QCOMPARE(log.lines, QStringList{"button:Command1"});
+        log.lines.clear();
+        // A diagram's arrow is a control: a click on it is no click on the background.
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          centreInWindow(window.control(QStringLiteral("Picture1"), 0)));
+        QCOMPARE(log.lines, QStringList{});
+    }
+
+    // Scaled, an arrow is drawn at the size it is shown: solid black and clean background, with
+    // at most one blended pixel at each edge of its shaft, where an enlarged picture would blur
+    // over several. At scale 1 it is the stored picture.
+    void arrowsStaySharpWhenScaled_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2.4") << 2.4;
+        QTest::newRow("scale 3.6") << 3.6;
+    }
+    void arrowsStaySharpWhenScaled() {
+        QFETCH(double, scale);
+        setScaleFactor(scale);
+        EventLog log;
+        LiveWindow window(*parseWindowLayout(kDragWindow), &log);
+        QWidget* arrow = window.control(QStringLiteral("Picture1"), 0);
+        const QImage shot = arrow->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        setScaleFactor(1);
+        if (scale == 1.0) {
+            QImage stored(shot.size(), QImage::Format_RGB32);
+            stored.fill(QColor(255, 192, 192));
+            QPainter p(&stored);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(stored.rect(), storedPicture(QStringLiteral("arrow.jpg")));
+            p.end();
+            QCOMPARE(shot, stored);
+            return;
+        }
+        const int row = shot.height() / 3;  // across the shaft
+        int blended = 0;
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb c = shot.pixel(x, row);
+            if (c != qRgb(0, 0, 0) && c != qRgb(255, 192, 192))
+                ++blended;
+        }
+        QVERIFY2(blended <= 2, qPrintable(QString::number(blended)));
+        QCOMPARE(shot.pixel(shot.width() / 2, row), qRgb(0, 0, 0));
     }
 
     void keyboardCanDriveTheSameDrag() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 
 #include "app/windowregistry.h"
 #include "tests/support/program.h"
@@ -294,21 +295,71 @@ private Q_SLOTS:
                                 [name](const auto& c) { return c.name == QLatin1String(name); })
                 ->geometry;
         };
+        // The stored margins are from the bottom of a screen whose maximised windows had a
+        // 19 px title bar over their client area: from the client area (here the whole screen,
+        // offscreen draws no frame) they are that much smaller.
+        QCOMPARE(s.window()->clientArea()->size(), toolkit::twipsToPixels(screenTwips));
+        const double titleBar = 19 * 15;
         auto atBottomRight = [&](QRectF g, double right, double bottom) {
             g.moveTopLeft({screenTwips.width() - g.width() - right,
-                           screenTwips.height() - g.height() - bottom});
+                           screenTwips.height() - g.height() - (bottom - titleBar)});
             return toolkit::twipsToPixels(g);
         };
         QCOMPARE(s.continueButton()->geometry(), atBottomRight(stored("Command1"), 200, 1400));
         QCOMPARE(s.verifyButton()->geometry(), atBottomRight(stored("Command2"), 200, 600));
         QRectF line = stored("Text1");
-        line.moveTop(screenTwips.height() - line.height() - 300);
+        line.moveTop(screenTwips.height() - line.height() - (300 - titleBar));
         QCOMPARE(s.message()->geometry(), toolkit::twipsToPixels(line));
 
         QVERIFY(s.continueButton()->isHidden());
         QVERIFY(!s.verifyButton()->isHidden());
         QCOMPARE(s.message()->text(), kInstruction);
         QCOMPARE(s.registry().activeWindow(), s.companion());
+    }
+
+    // Whatever the desktop takes (a title bar, a panel) the bottom controls follow the client
+    // area the window really has; on the 800 x 600 screen under a 19 px title bar they stand
+    // where the stored formulas put them from the screen's bottom.
+    void bottomControlsFollowTheClientArea_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QSize>("client");  // pixels
+        QTest::addColumn<bool>("asStored");
+        QTest::newRow("800 x 600, title bar") << 1.0 << QSize(800, 581) << true;
+        QTest::newRow("1280 x 800, title bar") << 800 / 600.0 << QSize(1280, 781) << false;
+        QTest::newRow("1280 x 800, title bar and panel")
+            << 800 / 600.0 << QSize(1280, 749) << false;
+        QTest::newRow("1920 x 1080, title bar") << 1.8 << QSize(1920, 1061) << false;
+        QTest::newRow("1920 x 1080, title bar and panel") << 1.8 << QSize(1920, 1013) << false;
+        QTest::newRow("3840 x 2160, title bar and panel") << 3.6 << QSize(3840, 2060) << false;
+    }
+    void bottomControlsFollowTheClientArea() {
+        QFETCH(double, scale);
+        QFETCH(QSize, client);
+        QFETCH(bool, asStored);
+        ScaleGuard scaleGuard(scale);
+        Session s(1);
+        // The window as the desktop maximises it, below its title bar and panel.
+        s.window()->showNormal();
+        s.window()->setGeometry(QRect(QPoint(0, 0), client));
+        QTRY_COMPARE(s.window()->clientArea()->size(), client);
+        s.continueButton()->show();
+        const QRect area = s.window()->clientArea()->rect();
+        for (QWidget* w :
+             {static_cast<QWidget*>(s.continueButton()), static_cast<QWidget*>(s.verifyButton()),
+              static_cast<QWidget*>(s.message())})
+            QVERIFY2(area.contains(w->geometry()), qPrintable(w->objectName()));
+        // The message line keeps its design margin under it: one design pixel.
+        QCOMPARE(area.bottom() - s.message()->geometry().bottom(), int(std::lround(scale)));
+        if (!asStored)
+            return;
+        auto fromScreen = [](int x, int y, int w, int h) {
+            return toolkit::twipsToPixels(QRectF(x, y, w, h));
+        };
+        QCOMPARE(s.continueButton()->geometry(),
+                 fromScreen(12000 - 1092 - 200, 9000 - 492 - 1400, 1092, 492));
+        QCOMPARE(s.verifyButton()->geometry(),
+                 fromScreen(12000 - 852 - 200, 9000 - 492 - 600, 852, 492));
+        QCOMPARE(s.message()->geometry(), fromScreen(0, 9000 - 852 - 300, 7572, 852));
     }
 
     void modelProofAtTheFirstPress_data() { addWindowRows(); }
@@ -521,7 +572,8 @@ private Q_SLOTS:
         s.verify();
         toolkit::LiveWindow* figure = s.registry().liveWindow(s.companion());
         QVERIFY(figure);
-        QTest::mouseClick(figure->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(figure->window()->windowHandle(), Qt::LeftButton, {},
+                          figure->mapTo(figure->window(), QPoint(5, 5)));
         QCOMPARE(s.registry().activeWindow(), s.companion());
 
         s.registry().pupilPressedIn(s.name());

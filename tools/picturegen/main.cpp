@@ -20,6 +20,8 @@
 #include <random>
 #include <vector>
 
+#include "toolkit/arrows.h"
+
 namespace {
 
 // Same seed every run, so a rerun gives the same pictures.
@@ -32,8 +34,6 @@ public:
 private:
     std::mt19937 m_engine;
 };
-
-const QColor kArrowBackground(255, 192, 192);
 
 QImage transparentLayer(QSize size) {
     QImage layer(size, QImage::Format_ARGB32_Premultiplied);
@@ -620,21 +620,11 @@ QImage drawTitle() {
 
 // ---- the arrows ----
 
-// A black arrow pointing down that fills its picture: a shaft centred across the width and a
-// head as wide as the picture at the bottom.
-QImage drawArrow(QSize size, double shaftWidth, double headLength) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(kArrowBackground);
+QImage drawArrow(const QString& file) {
+    const toolkit::ArrowShape shape = *toolkit::arrowShape(file);
+    QImage image(shape.picture, QImage::Format_RGB32);
     QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    const double middle = size.width() / 2.0;
-    const double headTop = size.height() - headLength;
-    p.drawRect(QRectF(middle - shaftWidth / 2, 0, shaftWidth, headTop + 1));
-    QPolygonF head;
-    head << QPointF(0, headTop) << QPointF(size.width(), headTop) << QPointF(middle, size.height());
-    p.drawPolygon(head);
+    toolkit::paintArrow(p, QRectF(QPointF(0, 0), shape.picture), shape);
     return image;
 }
 
@@ -666,7 +656,7 @@ int main(int argc, char** argv) {
     }
     // The arrows are a few pixels wide: top quality keeps their edges clean.
     bool ok = save(drawTitle(), 95, folder, QStringLiteral("title.jpg"));
-    ok = save(drawArrow(QSize(9, 34), 3, 10), 100, folder, QStringLiteral("arrow.jpg")) && ok;
-    ok = save(drawArrow(QSize(14, 180), 4, 18), 100, folder, QStringLiteral("longarrow.jpg")) && ok;
+    for (const QString& file : {QStringLiteral("arrow.jpg"), QStringLiteral("longarrow.jpg")})
+        ok = save(drawArrow(file), 100, folder, file) && ok;
     return ok ? 0 : 1;
 }

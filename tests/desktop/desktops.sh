@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Example 1's companions on three desktops: X11 with a window manager at 800 x 600, then a
+# Wayland compositor (weston, drawn inside a virtual X display, with its top panel) at
+# 1920 x 1080, where the program runs natively and through XWayland. Each run is read from
+# outside through the accessibility bus by companions.py; keys are typed with xdotool. On X11,
+# tooltip.py also presses a box under a tooltip.
+set -u
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+for tool in Xvfb openbox weston Xwayland xdotool xprop dbus-run-session /usr/bin/python3; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skipped: pyatspi is missing"; exit 77; }
+ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+  { echo "skipped: Qt's Wayland platform is missing"; exit 77; }
+
+tmp=$(mktemp -d)
+chmod 700 "$tmp"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+export XDG_RUNTIME_DIR=$tmp QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY PASAPAS_SCALE
+
+# A virtual X display of this size; its number is left in $display.
+start_xvfb() {
+  local fd_file=$tmp/display.$1
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do [[ -s $fd_file ]] && break; sleep 0.1; done
+  display=$(cat "$fd_file")
+}
+
+# The program and the reader on one private session bus; the program's output goes to a log.
+run_case() {
+  local name=$1 script=$2
+  shift 2
+  echo "== $name"
+  dbus-run-session -- bash -c '
+    "$0" >"$1" 2>&1 & app=$!
+    shift
+    /usr/bin/python3 "$@"; status=$?
+    kill $app 2>/dev/null
+    exit $status' "$program" "$tmp/$name.log" "$here/$script" "$@"
+}
+
+status=0
+
+# ---- X11 at 800 x 600 under openbox: the screen the layouts were drawn for ----
+start_xvfb 800x600
+x11=$display
+DISPLAY=:$x11 openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do
+  DISPLAY=:$x11 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+  sleep 0.1
+done
+DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11 companions.py 1 ":$x11" 320 20 || status=1
+DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-tooltip tooltip.py ":$x11" || status=1
+
+# ---- weston at 1920 x 1080, its desktop shell's panel at the top ----
+start_xvfb 1984x1144
+outer=$display
+DISPLAY=:$outer weston --backend=x11-backend.so --socket=wl-pasapas --use-pixman \
+  --width=1920 --height=1080 --idle-time=0 --xwayland --log="$tmp/weston.log" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  grep -q "xserver listening on display" "$tmp/weston.log" 2>/dev/null && [[ -S $tmp/wl-pasapas ]] &&
+    break
+  sleep 0.1
+done
+xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$tmp/weston.log" | head -1)
+# Keys typed on the outer display reach weston while the pointer is over its window.
+DISPLAY=:$outer xdotool mousemove 960 600
+WAYLAND_DISPLAY=wl-pasapas QT_QPA_PLATFORM=wayland run_case wayland companions.py 1.8 ":$outer" || status=1
+if [[ -n $xwayland ]]; then
+  DISPLAY=$xwayland QT_QPA_PLATFORM=xcb run_case xwayland companions.py 1.8 ":$outer" || status=1
+else
+  echo "weston started no XWayland"; status=1
+fi
+exit $status
