@@ -40,7 +40,4 @@ std::optional<QStringList> objectsNamedBy(const WindowLinks& links,
                                           const toolkit::WindowLayout& layout,
                                           const toolkit::TextBox& box);
 
-// "le segment [AB]", "la médiatrice de [AB]", "le point O": how an object is said.
-QString spokenName(const QString& object);
-
 }  // namespace app

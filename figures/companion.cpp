@@ -18,6 +18,9 @@ CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setu
 
 void CompanionForm::onLoad() {
     m_figure.attach(*surface());
+    m_explainer = new canvas::Explainer(
+        *surface(), m_example, [this](const canvas::Frame& frame) { return conditions(frame); },
+        canvas::SentencePlace::UnderHint);
     if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
         m_figure.forgetGrab();
     for (LoadStep step : m_setup.firstSteps) {
@@ -42,6 +45,11 @@ void CompanionForm::onLoad() {
     // The first figure is drawn over the hint, without clearing it.
     redraw(drawing);
     m_figure.changed();
+}
+
+void CompanionForm::onStatementLit(const QStringList& objects) {
+    if (m_explainer)
+        m_explainer->light(objects);
 }
 
 void CompanionForm::place() {
