@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/statementlinks.h"
 
+#include "app/chain.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -12,6 +14,15 @@ namespace app {
 namespace {
 
 constexpr int kExamples = 6;
+
+// The figure that stands beside an activity window, as the chain of its example says.
+QString companionOf(const QString& window) {
+    for (const ExampleChain& chain : exampleChains())
+        for (const ActivityWindows& activity : chain.activities)
+            if (activity.window == window)
+                return activity.companion.toString();
+    return {};
+}
 
 const toolkit::ControlLayout* storedBox(const toolkit::WindowLayout& layout,
                                         const toolkit::ControlId& id) {
@@ -36,11 +47,10 @@ std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QStri
     std::vector<WindowLinks> all;
     for (const QJsonValue& w : doc.object().value(QLatin1String("windows")).toArray()) {
         const QJsonObject o = w.toObject();
-        WindowLinks links{o.value(QLatin1String("window")).toString(),
-                          o.value(QLatin1String("figure")).toString(),
-                          {}};
-        if (links.window.isEmpty() || links.figure.isEmpty())
-            return failed(QStringLiteral("a window's links need the window and its figure"));
+        WindowLinks links{o.value(QLatin1String("window")).toString(), {}, {}};
+        links.figure = companionOf(links.window);
+        if (links.figure.isEmpty())
+            return failed(QStringLiteral("%1 has no companion figure").arg(links.window));
         for (const QJsonValue& t : o.value(QLatin1String("texts")).toArray()) {
             const QJsonObject row = t.toObject();
             const QString control = row.value(QLatin1String("control")).toString();

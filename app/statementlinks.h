@@ -22,7 +22,7 @@ struct LinkedText {
 
 struct WindowLinks {
     QString window;
-    QString figure;  // the companion figure that shows the objects
+    QString figure;  // the companion figure that shows the objects, from the chain
     std::vector<LinkedText> texts;
 };
 
