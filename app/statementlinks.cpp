@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/statementlinks.h"
 
+#include "app/chain.h"
+
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
@@ -16,6 +18,15 @@ namespace app {
 namespace {
 
 constexpr int kExamples = 6;
+
+// The figure that stands beside an activity window, as the chain of its example says.
+QString companionOf(const QString& window) {
+    for (const ExampleChain& chain : exampleChains())
+        for (const ActivityWindows& activity : chain.activities)
+            if (activity.window == window)
+                return activity.companion.toString();
+    return {};
+}
 
 const toolkit::ControlLayout* storedBox(const toolkit::WindowLayout& layout,
                                         const toolkit::ControlId& id) {
@@ -40,11 +51,10 @@ std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QStri
     std::vector<WindowLinks> all;
     for (const QJsonValue& w : doc.object().value(QLatin1String("windows")).toArray()) {
         const QJsonObject o = w.toObject();
-        WindowLinks links{o.value(QLatin1String("window")).toString(),
-                          o.value(QLatin1String("figure")).toString(),
-                          {}};
-        if (links.window.isEmpty() || links.figure.isEmpty())
-            return failed(QStringLiteral("a window's links need the window and its figure"));
+        WindowLinks links{o.value(QLatin1String("window")).toString(), {}, {}};
+        links.figure = companionOf(links.window);
+        if (links.figure.isEmpty())
+            return failed(QStringLiteral("%1 has no companion figure").arg(links.window));
         for (const QJsonValue& t : o.value(QLatin1String("texts")).toArray()) {
             const QJsonObject row = t.toObject();
             const QString control = row.value(QLatin1String("control")).toString();
@@ -120,23 +130,6 @@ std::optional<QStringList> objectsNamedBy(const WindowLinks& links,
             return text.objects;
     }
     return std::nullopt;
-}
-
-QString spokenName(const QString& object) {
-    static const QString kBisector = QStringLiteral("médiatrice ");
-    static const QString kCircle = QStringLiteral("cercle ");
-    static const QString kAngle = QStringLiteral("angle ");
-    if (object.startsWith(kBisector))
-        return QStringLiteral("la médiatrice de ") + object.mid(kBisector.size());
-    if (object.startsWith(kCircle))
-        return QStringLiteral("le cercle de centre ") + object.mid(kCircle.size());
-    if (object.startsWith(kAngle))
-        return QStringLiteral("l'angle droit ") + object.mid(kAngle.size());
-    if (object.startsWith(u'['))
-        return QStringLiteral("le segment ") + object;
-    if (object.startsWith(u'('))
-        return QStringLiteral("la droite ") + object;
-    return QStringLiteral("le point ") + object;
 }
 
 }  // namespace app

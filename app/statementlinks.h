@@ -22,7 +22,7 @@ struct LinkedText {
 
 struct WindowLinks {
     QString window;
-    QString figure;  // the companion figure that shows the objects
+    QString figure;  // the companion figure that shows the objects, from the chain
     std::vector<LinkedText> texts;
 };
 
@@ -39,8 +39,5 @@ const WindowLinks* storedLinks(const QString& window);
 std::optional<QStringList> objectsNamedBy(const WindowLinks& links,
                                           const toolkit::WindowLayout& layout,
                                           const toolkit::TextBox& box);
-
-// "le segment [AB]", "la médiatrice de [AB]", "le point O": how an object is said.
-QString spokenName(const QString& object);
 
 }  // namespace app

@@ -183,7 +183,7 @@ Check checkAltitudes(Point a, Point b, Point c, SideCD side, const Frame& frame)
     return std::nullopt;
 }
 
-Check checkTwoCircles(Point a, Point i, Point j, TwoCircles kind, const Frame& frame) {
+Check checkTwoCircles(Point a, Point i, Point j, CirclesFigure kind, const Frame& frame) {
     if (within(i, j, frame.pixel))
         return situation("sameCircle");
     // The point that goes with a circle of no radius: M is found on the circle of centre J from
@@ -199,7 +199,7 @@ Check checkTwoCircles(Point a, Point i, Point j, TwoCircles kind, const Frame& f
     if (auto b = footOfPerpendicular(a, c, d))
         points.push_back({kB, *b});
     const double rI = distance(a, i), rJ = distance(a, j);
-    if (kind == TwoCircles::Altitudes) {
+    if (kind == CirclesFigure::Altitudes) {
         if (auto m = secondIntersection(i, a, j, rI, rJ))
             points.push_back({kM, *m});
         if (auto n = secondIntersection(j, a, i, rJ, rI))
@@ -207,7 +207,7 @@ Check checkTwoCircles(Point a, Point i, Point j, TwoCircles kind, const Frame& f
     }
     if (auto found = firstOutside(points, frame))
         return found;
-    if (kind == TwoCircles::Altitudes) {
+    if (kind == CirclesFigure::Altitudes) {
         // The red lines are the altitudes of ACD: they meet at its orthocentre.
         if (auto centre = centreThrough(a, c, d); centre && outside(a + c + d - 2 * *centre, frame))
             return situation("altitudesOutside");

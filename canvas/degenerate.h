@@ -54,8 +54,8 @@ Check checkAltitudes(Point a, Point b, Point c, SideCD side, const Frame& frame)
 
 // Examples 5 and 6: the circles of centres I and J through A. Example 6 adds M, N and the three
 // red lines.
-enum class TwoCircles { Diameters, Altitudes };
-Check checkTwoCircles(Point a, Point i, Point j, TwoCircles kind, const Frame& frame);
+enum class CirclesFigure { Diameters, Altitudes };
+Check checkTwoCircles(Point a, Point i, Point j, CirclesFigure kind, const Frame& frame);
 
 // The French sentence of a situation for the pupil, from the stored sentences of the example, its
 // blanks %1, %2 ... filled with the names; nothing when none is stored.

@@ -131,4 +131,21 @@ std::optional<FigureObject> findObject(const QString& name, std::span<const Draw
     return std::nullopt;
 }
 
+QString spokenName(const QString& object) {
+    static const QString kBisector = QStringLiteral("médiatrice ");
+    static const QString kCircle = QStringLiteral("cercle ");
+    static const QString kAngle = QStringLiteral("angle ");
+    if (object.startsWith(kBisector))
+        return QStringLiteral("la médiatrice de ") + object.mid(kBisector.size());
+    if (object.startsWith(kCircle))
+        return QStringLiteral("le cercle de centre ") + object.mid(kCircle.size());
+    if (object.startsWith(kAngle))
+        return QStringLiteral("l'angle droit ") + object.mid(kAngle.size());
+    if (object.startsWith(u'['))
+        return QStringLiteral("le segment ") + object;
+    if (object.startsWith(u'('))
+        return QStringLiteral("la droite ") + object;
+    return QStringLiteral("le point ") + object;
+}
+
 }  // namespace canvas

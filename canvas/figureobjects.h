@@ -34,4 +34,7 @@ std::map<QString, QPointF> labelledPoints(std::span<const DrawOp> drawing);
 std::optional<FigureObject> findObject(const QString& name, std::span<const DrawOp> drawing,
                                        double tolerance);
 
+// "le segment [AB]", "la médiatrice de [AB]", "le point O": how an object is said.
+QString spokenName(const QString& object);
+
 }  // namespace canvas

@@ -22,6 +22,9 @@ void CompanionForm::onLoad() {
     if (!surface())
         return;
     m_figure.attach(*surface());
+    m_explainer = new canvas::Explainer(
+        *surface(), m_example, [this](const canvas::Frame& frame) { return conditions(frame); },
+        canvas::SentencePlace::UnderHint);
     if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
         m_figure.forgetGrab();
     for (LoadStep step : m_setup.firstSteps) {
@@ -46,6 +49,11 @@ void CompanionForm::onLoad() {
     // The first figure is drawn over the hint, without clearing it.
     redraw(drawing);
     m_figure.changed();
+}
+
+void CompanionForm::onStatementLit(const QStringList& objects) {
+    if (m_explainer)
+        m_explainer->light(objects);
 }
 
 void CompanionForm::place() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -8,6 +9,8 @@
 
 #include "app/form.h"
 #include "canvas/constructions.h"
+#include "canvas/degenerate.h"
+#include "canvas/explainer.h"
 #include "canvas/figure.h"
 
 namespace canvas {
@@ -54,6 +57,10 @@ public:
     void onMouseDown(const toolkit::MouseArgs& args) override;
     void onMouseUp(const toolkit::MouseArgs& args) override;
     void onButtonClick(const toolkit::ControlId& button) override;
+    void onStatementLit(const QStringList& objects) override;
+
+    // What the figure says of itself while its window is open: what is lit, what went wrong.
+    const canvas::Explainer* explainer() const { return m_explainer; }
 
     // Its points, drags and drawing.
     canvas::Figure& figure() { return m_figure; }
@@ -68,6 +75,8 @@ protected:
 
     // Computes the figure from its free points and draws all of it.
     virtual void redraw(canvas::Canvas& surface) = 0;
+    // What may have gone wrong with the figure where its free points are now.
+    virtual canvas::Check conditions(const canvas::Frame& frame) const = 0;
 
     // A point's dot, then its label written from the dot.
     void dot(canvas::Point at, const QString& label, std::optional<QColor> color = std::nullopt) {
@@ -85,6 +94,7 @@ private:
     CompanionSetup m_setup;
     // The points and the grabbed point: fields of the form, so they outlive Unload.
     canvas::Figure m_figure;
+    QPointer<canvas::Explainer> m_explainer;
 };
 
 std::unique_ptr<app::Form> makeFigure1(Activity activity);

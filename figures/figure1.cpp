@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <array>
+#include <span>
+
 #include "canvas/canvas.h"
 #include "figures/companion.h"
 
@@ -33,6 +36,13 @@ public:
     explicit Figure1(Activity activity) : CompanionForm(1, activity, setupFor(activity)) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        // The wrap-up figure draws the third bisector too.
+        static constexpr std::array<canvas::PointPair, 3> kBisectors{{{A, B}, {A, C}, {B, C}}};
+        const std::span<const canvas::PointPair> drawn(kBisectors.data(), isWrapUp() ? 3 : 2);
+        return canvas::checkBisectors(point(A), point(B), point(C), drawn, frame);
+    }
+
     void redraw(canvas::Canvas& surface) override {
         bisectorPass(surface, point(A), point(B));
         bisectorPass(surface, point(A), point(C));

@@ -28,6 +28,10 @@ public:
     explicit Figure2(Activity activity) : CompanionForm(2, activity, setupFor(activity)) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkParallelograms(point(A), point(B), point(C), point(E), frame);
+    }
+
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), b = point(B), c = point(C), e = point(E);
         m_o = canvas::midpoint(a, c);

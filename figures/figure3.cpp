@@ -28,6 +28,10 @@ public:
     explicit Figure3(Activity activity) : CompanionForm(3, activity, setupFor(activity)) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkMidpoints(point(A), point(B), point(C), point(D), frame);
+    }
+
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), b = point(B), c = point(C), d = point(D);
         m_i = canvas::midpoint(a, b);

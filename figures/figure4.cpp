@@ -31,6 +31,10 @@ public:
           m_lowerEnd(activity == Activity::WrapUp ? 600 : 300) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkAltitudes(point(A), point(B), point(C), canvas::SideCD::Segment, frame);
+    }
+
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), b = point(B), c = point(C);
         m_o = canvas::midpoint(a, c);

@@ -27,6 +27,11 @@ public:
     explicit Figure5(Activity activity) : CompanionForm(5, activity, setupFor(activity)) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkTwoCircles(point(0), point(1), point(2),
+                                       canvas::CirclesFigure::Diameters, frame);
+    }
+
     // Only the dots of the aligned points are red.
     void redraw(canvas::Canvas& /*surface*/) override {
         m_circles.draw(figure(), canvas::redInk());

@@ -38,6 +38,11 @@ public:
     explicit Figure6(Activity activity) : CompanionForm(6, activity, setupFor(activity)) {}
 
 protected:
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkTwoCircles(point(A), point(I), point(J),
+                                       canvas::CirclesFigure::Altitudes, frame);
+    }
+
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), i = point(I), j = point(J);
         m_circles.draw(figure(), std::nullopt);

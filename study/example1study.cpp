@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <array>
+
 #include "canvas/canvas.h"
 #include "study/examples.h"
 
@@ -70,6 +72,11 @@ private:
                 message(QStringLiteral("Déplacer les point A, B ou C et observer la figure."));
                 break;
         }
+    }
+
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        static constexpr std::array<canvas::PointPair, 3> kBisectors{{{A, B}, {A, C}, {B, C}}};
+        return canvas::checkBisectors(point(A), point(B), point(C), kBisectors, frame);
     }
 
     void redraw() override {

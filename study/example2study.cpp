@@ -70,6 +70,10 @@ private:
         }
     }
 
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkParallelograms(point(A), point(B), point(C), point(E), frame);
+    }
+
     void redraw() override {
         const auto p = figure().points();
         m_d = canvas::fourthVertex(p[A], p[B], p[C]);

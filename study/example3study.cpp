@@ -85,6 +85,10 @@ private:
         }
     }
 
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkMidpoints(point(A), point(B), point(C), point(D), frame);
+    }
+
     void redraw() override {
         const auto p = figure().points();
         computeMidpoints();

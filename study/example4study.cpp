@@ -97,6 +97,11 @@ private:
         }
     }
 
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkAltitudes(point(A), point(B), point(C), canvas::SideCD::WholeLine,
+                                      frame);
+    }
+
     void redraw() override {
         const auto p = figure().points();
         m_o = canvas::midpoint(p[A], p[C]);

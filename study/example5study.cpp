@@ -50,6 +50,11 @@ private:
         }
     }
 
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkTwoCircles(point(Free::A), point(Free::I), point(Free::J),
+                                       canvas::CirclesFigure::Diameters, frame);
+    }
+
     void redraw() override { drawTwoCircles(); }
 };
 

@@ -56,6 +56,11 @@ private:
         }
     }
 
+    canvas::Check conditions(const canvas::Frame& frame) const override {
+        return canvas::checkTwoCircles(point(Free::A), point(Free::I), point(Free::J),
+                                       canvas::CirclesFigure::Altitudes, frame);
+    }
+
     void redraw() override {
         drawTwoCircles();
         computeN();

@@ -32,6 +32,14 @@ void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedP
 
 void StudyForm::onLoad() {
     m_figure.attach(drawing());
+    m_explainer = new canvas::Explainer(
+        drawing(), m_setup.example,
+        [this](const canvas::Frame& frame) -> canvas::Check {
+            if (m_figure.freePoints().size() != std::size_t(m_figure.count()))
+                return std::nullopt;
+            return conditions(frame);
+        },
+        canvas::SentencePlace::Quietest);
     if (m_setup.start == StudyStart::OnLoad)
         start();
 }

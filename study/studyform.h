@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 #include "app/form.h"
 #include "canvas/constructions.h"
+#include "canvas/degenerate.h"
+#include "canvas/explainer.h"
 #include "canvas/figure.h"
 
 namespace canvas {
@@ -49,6 +52,9 @@ public:
 
     bool drawsFigure() const override { return true; }
     void onLoad() override;
+
+    // What the figure says of itself while its window is open.
+    const canvas::Explainer* explainer() const { return m_explainer; }
     void onActivate() override;
     void onButtonClick(const toolkit::ControlId& id) override;
     void onMouseDown(const toolkit::MouseArgs& args) override;
@@ -62,6 +68,8 @@ protected:
     virtual void dragPress(Point at);
     // Computes the computed points from the free points and draws the whole figure.
     virtual void redraw() = 0;
+    // What may have gone wrong with the figure, once all its free points are placed.
+    virtual canvas::Check conditions(const canvas::Frame& frame) const = 0;
 
     // The free points, in the hit test's order (grabbedPoint k is the k-th, from 1).
     Point point(int index) const { return m_figure.point(index); }
@@ -94,6 +102,7 @@ private:
 
     StudySetup m_setup;
     canvas::Figure m_figure;
+    QPointer<canvas::Explainer> m_explainer;
     qint16 m_clickCount = 0;
     qint16 m_moveCount = 0;
 };

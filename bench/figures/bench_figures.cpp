@@ -9,8 +9,11 @@
 #include <chrono>
 #include <memory>
 
+#include "app/statementlinks.h"
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
+#include "canvas/explainer.h"
+#include "figures/companion.h"
 #include "program/program.h"
 #include "study/studyform.h"
 #include "tests/support/study.h"
@@ -142,6 +145,98 @@ void redrawAgainstFloor(benchmark::State& state, const QString& window, double s
     state.counters["ratio"] = ownSeconds / floorSeconds;
 }
 
+const canvas::Explainer* explainerOf(const app::Form* form) {
+    if (const auto* companion = dynamic_cast<const figures::CompanionForm*>(form))
+        return companion->explainer();
+    if (const auto* study = dynamic_cast<const study::StudyForm*>(form))
+        return study->explainer();
+    return nullptr;
+}
+
+double secondsSince(Clock::time_point& t) {
+    const auto now = Clock::now();
+    const double elapsed = std::chrono::duration<double>(now - t).count();
+    t = now;
+    return elapsed;
+}
+
+// Lighting the text of the activity window that names the most objects, and putting it out, each
+// painted, against a redraw of the figure, painted too.
+void lightAgainstRedraw(benchmark::State& state, const QString& window, double scale) {
+    std::unique_ptr<Prepared> p = prepare(window, scale);
+    const app::WindowLinks* links = p ? app::storedLinks(p->form->activityWindow()) : nullptr;
+    if (!links) {
+        state.SkipWithError("no figure with links");
+        return;
+    }
+    canvas::Canvas::setRecording(false);
+    QStringList most;
+    for (const app::LinkedText& text : links->texts)
+        if (text.objects.size() > most.size())
+            most = text.objects;
+    canvas::Canvas* surface = p->form->surface();
+    double redraw = 0, light = 0, unlight = 0;
+    for (auto _ : state) {
+        auto t = Clock::now();
+        p->form->onMouseUp({Qt::LeftButton, {}, p->grabbed});
+        surface->repaint();
+        redraw += secondsSince(t);
+        p->form->onStatementLit(most);
+        surface->repaint();
+        const double on = secondsSince(t);
+        p->form->onStatementLit({});
+        surface->repaint();
+        const double off = secondsSince(t);
+        light += on;
+        unlight += off;
+        state.SetIterationTime(on + off);
+    }
+    const double n = double(state.iterations());
+    state.counters["objects"] = double(explainerOf(p->form) ? most.size() : 0);
+    state.counters["redraw_us"] = redraw / n * 1e6;
+    state.counters["light_us"] = light / n * 1e6;
+    state.counters["unlight_us"] = unlight / n * 1e6;
+    state.counters["light_ratio"] = light / redraw;
+    state.counters["unlight_ratio"] = unlight / redraw;
+}
+
+// The check after a release that puts a free point on another one, with its sentence placed and
+// painted, against the redraw of that release, painted too.
+void checkAgainstRedraw(benchmark::State& state, const QString& window, double scale) {
+    std::unique_ptr<Prepared> p = prepare(window, scale);
+    if (!p) {
+        state.SkipWithError("no free point to move");
+        return;
+    }
+    canvas::Canvas* surface = p->form->surface();
+    std::optional<QPointF> other;
+    for (const DrawOp& op : surface->recordedSinceCls())
+        if (op.kind == DrawOp::Kind::PSet && op.from != p->grabbed && !other)
+            other = op.from;
+    canvas::Canvas::setRecording(false);
+    auto* study = dynamic_cast<study::StudyForm*>(p->form);
+    double redraw = 0, check = 0;
+    for (auto _ : state) {
+        if (study)
+            study->setCounters(study->clickCount(), 0, study->grabbedPoint());
+        auto t = Clock::now();
+        p->form->onMouseUp({Qt::LeftButton, {}, other.value_or(p->grabbed)});
+        surface->repaint();
+        redraw += secondsSince(t);
+        Q_EMIT surface->figureChanged();
+        surface->repaint();
+        const double checked = secondsSince(t);
+        check += checked;
+        state.SetIterationTime(checked);
+    }
+    const double n = double(state.iterations());
+    const canvas::Explainer* explainer = explainerOf(p->form);
+    state.counters["sentence"] = explainer && explainer->sentence() ? 1 : 0;
+    state.counters["redraw_us"] = redraw / n * 1e6;
+    state.counters["check_us"] = check / n * 1e6;
+    state.counters["ratio"] = check / redraw;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +254,28 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 QStringLiteral("%1/scale%2").arg(window).arg(scale).toStdString().c_str(),
                 [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); })
+                ->UseManualTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+    // What the figure explains, at scale 2: the lit figures beside the diagrams and proofs, and the
+    // check on the studies and the tallest figures.
+    for (int n = 1; n <= 6; ++n)
+        for (const QString& window :
+             {QStringLiteral("figure%1").arg(n), QStringLiteral("figure%1sch").arg(n)})
+            benchmark::RegisterBenchmark(
+                QStringLiteral("light/%1/scale2").arg(window).toStdString().c_str(),
+                [window](benchmark::State& s) { lightAgainstRedraw(s, window, 2); })
+                ->UseManualTime()
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true)
+                ->Unit(benchmark::kMicrosecond);
+    for (int n = 1; n <= 6; ++n)
+        for (const QString& window :
+             {QStringLiteral("exemple%1p").arg(n), QStringLiteral("figure%1s").arg(n)})
+            benchmark::RegisterBenchmark(
+                QStringLiteral("check/%1/scale2").arg(window).toStdString().c_str(),
+                [window](benchmark::State& s) { checkAgainstRedraw(s, window, 2); })
                 ->UseManualTime()
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true)

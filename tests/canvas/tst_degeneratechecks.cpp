@@ -44,10 +44,10 @@ Checker figureCheck(int example, bool study) {
             };
         default:
             return [example](const Points& p, const Frame& f) {
-                return canvas::checkTwoCircles(
-                    p[0], p[1], p[2],
-                    example == 6 ? canvas::TwoCircles::Altitudes : canvas::TwoCircles::Diameters,
-                    f);
+                return canvas::checkTwoCircles(p[0], p[1], p[2],
+                                               example == 6 ? canvas::CirclesFigure::Altitudes
+                                                            : canvas::CirclesFigure::Diameters,
+                                               f);
             };
     }
 }

@@ -4,9 +4,13 @@
 #include <QTest>
 
 #include "app/statementlinks.h"
+#include "canvas/explainer.h"
 #include "canvas/figureobjects.h"
 #include "figureprobe.h"
+#include "figures/companion.h"
+#include "study/studyform.h"
 #include "toolkit/layout.h"
+#include "toolkit/livewindow.h"
 
 using namespace figuretest;
 
@@ -32,6 +36,73 @@ void addLinkedWindows() {
             const QString name = QStringLiteral("exemple%1").arg(n) + QLatin1String(suffix);
             QTest::newRow(qPrintable(name)) << name;
         }
+}
+
+toolkit::ControlId parseId(const QString& text) {
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {text, -1};
+    return {text.left(open), text.mid(open + 1, text.size() - open - 2).toInt()};
+}
+
+const canvas::Explainer* explainerOf(const app::Form* form) {
+    if (const auto* companion = dynamic_cast<const figures::CompanionForm*>(form))
+        return companion->explainer();
+    if (const auto* study = dynamic_cast<const study::StudyForm*>(form))
+        return study->explainer();
+    return nullptr;
+}
+
+QImage shown(canvas::Canvas* surface) {
+    return surface->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage drawing(const canvas::Canvas* surface) {
+    return surface->image().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the lit colour is on the screen within two pixels of a point of the drawing.
+bool litNear(const QImage& image, const canvas::Canvas* surface, QPointF unit) {
+    const QPoint at = surface->toWidget(unit).toPoint();
+    const QRgb lit = canvas::Explainer::litColour().rgb();
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const QPoint p = at + QPoint(dx, dy);
+            if (image.rect().contains(p) && image.pixel(p) == lit)
+                return true;
+        }
+    return false;
+}
+
+// Where a lit object shows: a point's ring, the middle of a segment or of a drawn line, a
+// circle's rightmost point, a right angle's square.
+QPointF probeOf(const canvas::FigureObject& o, const canvas::Canvas* surface) {
+    using Kind = canvas::FigureObject::Kind;
+    const double ring = surface->toUnit({6, 0}).x() - surface->toUnit({0, 0}).x();
+    switch (o.kind) {
+        case Kind::Point:
+            return o.a + QPointF(ring, 0);
+        case Kind::Segment:
+        case Kind::Line: {
+            // The middle of what is seen of it.
+            const QRectF area = canvas::frameOf(*surface).visible;
+            const QLineF l(o.a, o.b);
+            std::vector<QPointF> seen;
+            for (int k = 0; k <= 10000; ++k)
+                if (area.contains(l.pointAt(k / 10000.0)))
+                    seen.push_back(l.pointAt(k / 10000.0));
+            return seen.empty() ? l.pointAt(0.5) : seen[seen.size() / 2];
+        }
+        case Kind::Circle:
+            return o.a + QPointF(o.radius, 0);
+        case Kind::RightAngle: {
+            const QLineF u(o.b, o.a), v(o.b, o.c);
+            const double side = 9 * ring / 6;
+            return o.b + (u.unitVector().p2() - u.p1()) * side +
+                   (v.unitVector().p2() - v.p1()) * (side / 2);
+        }
+    }
+    return o.a;
 }
 
 }  // namespace
@@ -81,6 +152,200 @@ private Q_SLOTS:
                 if (!canvas::findObject(object, drawing.ops(), 0.5))
                     absent << toString(text.box) + ": " + object;
         QVERIFY2(absent.isEmpty(), qPrintable("not on the figure: " + absent.join("; ")));
+    }
+
+    // The pupil's pointer on a text lights on the figure what the text names, and only that;
+    // off the text, the figure is as it was, pixel for pixel.
+    void hoveringLightsTheFigure_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("placedFrom");  // a sentence dropped into the box first
+        QTest::addColumn<QStringList>("lit");
+        const auto row = [](const char* name, const char* window, const char* box,
+                            const char* placedFrom, QStringList lit) {
+            QTest::newRow(name) << window << box << placedFrom << lit;
+        };
+        row("a given statement and a bisector", "exemple1sch", "Text5(12)", "",
+            {"O", QString::fromUtf8("médiatrice [AC]")});
+        row("a filled \"?\" box", "exemple1sch", "Text5(6)", "Text5(12)",
+            {"O", QString::fromUtf8("médiatrice [AC]")});
+        row("a proof line", "exemple1", "Text5(0)", "Text5(9)",
+            {"O", QString::fromUtf8("médiatrice [AB]")});
+        row("three segments", "exemple1", "Text5(8)", "", {"[OA]", "[OB]", "[OC]"});
+        row("midpoints and sides", "exemple3", "Text6(9)", "",
+            {"K", "[CD]", "L", "[AD]", "[KL]", "[AC]"});
+        row("an altitude, part of a diagonal", "exemple4sch", "Text7(2)", "",
+            {"(AH)", "[AB]", "[AO]", "[BO]"});
+        row("a circle", "exemple5sch", "Text5(0)", "", {"B", "cercle I", "[AC]"});
+        row("a right angle", "exemple5sch", "Text5(2)", "", {"angle ABC"});
+        row("three lines", "exemple6", "Text5(11)", "", {"(DM)", "(CN)", "(AB)"});
+        row("a property names nothing drawable", "exemple6", "Text5(15)", "", {});
+        row("the statement of the exercise", "exemple2sch", "Text2", "",
+            {"[AB]", "[BC]", "[CD]", "[AD]", "[AE]", "[EC]", "[CF]", "[AF]", "O", "[AC]"});
+    }
+    void hoveringLightsTheFigure() {
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(QString, placedFrom);
+        QFETCH(QStringList, lit);
+        Program program;
+        const app::WindowLinks* links = app::storedLinks(window);
+        QVERIFY(links);
+        QVERIFY(program.open(links->figure));
+        toolkit::LiveWindow* activity = program.window(window);
+        QVERIFY(activity && QTest::qWaitForWindowExposed(activity));
+        const toolkit::ControlId id = parseId(box);
+        toolkit::TextBox* text = activity->textBox(id.name, id.index);
+        QVERIFY(text);
+        QWindow* handle = activity->windowHandle();
+        const auto centre = [&](QWidget* w) { return w->mapTo(activity, w->rect().center()); };
+        if (!placedFrom.isEmpty()) {
+            const toolkit::ControlId from = parseId(placedFrom);
+            toolkit::TextBox* source = activity->textBox(from.name, from.index);
+            QVERIFY(source);
+            QTest::mousePress(handle, Qt::LeftButton, {}, centre(source));
+            QTest::mouseMove(handle, centre(source) + QPoint(2, 1));
+            QTest::mouseMove(handle, centre(text));
+            QTest::mouseMove(handle, centre(text) + QPoint(1, 1));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, centre(text) + QPoint(1, 1));
+            QVERIFY(text->text() == source->text());
+        }
+        const QPoint away(2, activity->height() - 2);
+        QTest::mouseMove(handle, away);
+        canvas::Canvas* surface = program.surface(links->figure);
+        const canvas::Explainer* explainer = explainerOf(program.registry.form(links->figure));
+        QVERIFY(surface && explainer);
+        const QImage before = shown(surface);
+        const QImage persistent = drawing(surface);
+        const QString description = surface->accessibleDescription();
+
+        QTest::mouseMove(handle, centre(text));
+        QCOMPARE(int(explainer->lit().size()), int(lit.size()));
+        const QImage lighted = shown(surface);
+        QStringList dark;
+        for (qsizetype k = 0; k < lit.size(); ++k) {
+            const canvas::FigureObject& object = explainer->lit()[std::size_t(k)];
+            const auto expected = canvas::findObject(lit[k], surface->displayList(), 0.5);
+            QVERIFY(expected);
+            QCOMPARE(int(object.kind), int(expected->kind));
+            if (!litNear(lighted, surface, probeOf(object, surface)))
+                dark << lit[k];
+        }
+        QVERIFY2(dark.isEmpty(), qPrintable("not lit on the screen: " + dark.join(", ")));
+        if (lit.isEmpty()) {
+            QCOMPARE(lighted, before);
+            QCOMPARE(surface->accessibleDescription(), description);
+        } else {
+            QVERIFY(lighted != before);
+            QVERIFY(surface->accessibleDescription().contains(canvas::spokenName(lit.front())));
+        }
+        // The figure's own drawing never changes.
+        QCOMPARE(drawing(surface), persistent);
+
+        QTest::mouseMove(handle, away);
+        QVERIFY(explainer->lit().empty());
+        QCOMPARE(shown(surface), before);
+        QCOMPARE(surface->accessibleDescription(), description);
+
+        // The keyboard's way onto the text lights it too.
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(text, &focusIn);
+        QCOMPARE(int(explainer->lit().size()), int(lit.size()));
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(text, &focusOut);
+        QCOMPARE(shown(surface), before);
+    }
+
+    // A degenerate placement writes its sentence over the figure, never into it; a sound one
+    // takes it away and leaves the figure exactly as drawn.
+    void degenerateSentence_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<QPointF>>("construction");  // presses that build a study
+        QTest::addColumn<QPointF>("from");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QString>("sentence");
+        const auto row = [](const char* name, const char* window, QList<QPointF> construction,
+                            QPointF from, QPointF to, const char* sentence) {
+            QTest::newRow(name) << window << construction << from << to
+                                << QString::fromUtf8(sentence);
+        };
+        row("figure 1: C on (AB)", "figure1sch", {}, {200, 140}, {65, 75},
+            "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont "
+            "parallèles.");
+        row("figure 1: B level with A", "figure1", {}, {30, 130}, {30, 20},
+            "[AB] est horizontal : sa médiatrice serait verticale, l'ordinateur ne sait pas la "
+            "tracer et garde l'ancienne.");
+        row("figure 1: a sound move", "figure1s", {}, {200, 140}, {210, 140}, "");
+        row("figure 2: E on [AC]", "figure2", {}, {160, 10}, {150, 80},
+            "A, E et C sont alignés : le parallélogramme AECF est aplati sur une droite.");
+        row("figure 3: parallel diagonals", "figure3sch", {}, {220, 50}, {30, 10},
+            "Les diagonales (AC) et (BD) sont parallèles : le parallélogramme IJKL est aplati "
+            "sur une droite.");
+        row("figure 4: C on (AB)", "figure4s", {}, {200, 140}, {65, 75},
+            "A, B et C sont alignés : ABCD est aplati, il n'y a plus de triangle ABO et ses "
+            "hauteurs sont parallèles.");
+        row("figure 5: J on I", "figure5", {}, {250, 100}, {150, 100},
+            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
+            "n'existe pas et reste à sa dernière place.");
+        row("figure 6: A between I and J", "figure6sch", {}, {210, 65}, {200, 105},
+            "A, I et J sont alignés : les deux cercles se touchent seulement en A, B est confondu "
+            "avec A et la droite (AB) n'existe plus.");
+        const QList<QPointF> triangle{{100, 100}, {300, 150}, {200, 300}, {5, 5},
+                                      {5, 5},     {5, 5},     {5, 5}};
+        row("study 1: C on (AB)", "exemple1p", triangle, {200, 300}, {500, 200},
+            "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont "
+            "parallèles.");
+        const QList<QPointF> circles{{5, 5}, {4, 6}, {1, 1}, {7, 6},
+                                     {1, 1}, {1, 1}, {1, 1}, {1, 1}};
+        row("study 5: J on I, in centimetres", "exemple5p", circles, {7, 6}, {4.01, 6},
+            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
+            "n'existe pas et reste à sa dernière place.");
+    }
+    void degenerateSentence() {
+        QFETCH(QString, window);
+        QFETCH(QList<QPointF>, construction);
+        QFETCH(QPointF, from);
+        QFETCH(QPointF, to);
+        QFETCH(QString, sentence);
+        Program program;
+        QVERIFY(program.open(window));
+        canvas::Canvas* surface = program.surface(window);
+        const canvas::Explainer* explainer = explainerOf(program.registry.form(window));
+        QVERIFY(surface && explainer);
+        for (const QPointF& at : construction) {
+            surface->press(at);
+            surface->release(at);
+        }
+        QVERIFY(!explainer->sentence());
+        QCOMPARE(shown(surface), drawing(surface));
+
+        surface->press(from);
+        surface->release(to);
+        QCOMPARE(explainer->sentence().value_or(QString()), sentence);
+        // Only the sentence is added: the drawing holds no trace of it, and the screen shows the
+        // drawing everywhere else.
+        for (const canvas::DrawOp& op : surface->displayList())
+            QVERIFY(op.text != sentence || sentence.isEmpty());
+        const QImage screen = shown(surface), figure = drawing(surface);
+        const QRect said = surface->overlayArea("degenerate").toAlignedRect();
+        QCOMPARE(said.isEmpty(), sentence.isEmpty());
+        for (int y = 0; y < screen.height(); y += 3)
+            for (int x = 0; x < screen.width(); x += 3)
+                if (!said.contains(x, y) && screen.pixel(x, y) != figure.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) changed").arg(x).arg(y)));
+        if (construction.size() > 0) {
+            // In a study, nothing of the window's controls lies over the sentence.
+            for (const QWidget* control :
+                 program.window(window)->clientArea()->findChildren<QWidget*>(
+                     QString(), Qt::FindDirectChildrenOnly))
+                if (control != surface && control->isVisible())
+                    QVERIFY(!control->geometry().intersects(said.translated(surface->pos())));
+        }
+
+        surface->press(to);
+        surface->release(from);
+        QVERIFY(!explainer->sentence());
+        QCOMPARE(shown(surface), drawing(surface));
     }
 };
 
