@@ -210,7 +210,16 @@ private Q_SLOTS:
             QTest::mouseRelease(handle, Qt::LeftButton, {}, centre(text) + QPoint(1, 1));
             QVERIFY(text->text() == source->text());
         }
-        const QPoint away(2, activity->height() - 2);
+        // A corner over no statement: the message line may lie along the bottom edge.
+        QPoint away;
+        for (const QPoint corner :
+             {QPoint(2, activity->height() - 2), QPoint(2, 2), QPoint(activity->width() - 2, 2)}) {
+            away = corner;
+            const QWidget* under = activity->childAt(corner);
+            if (!under || (!qobject_cast<const toolkit::TextBox*>(under) &&
+                           !qobject_cast<const toolkit::TextBox*>(under->parentWidget())))
+                break;
+        }
         QTest::mouseMove(handle, away);
         canvas::Canvas* surface = program.surface(links->figure);
         const canvas::Explainer* explainer = explainerOf(program.registry.form(links->figure));
