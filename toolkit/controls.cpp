@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
 #include "toolkit/units.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 ControlId idOf(const ControlLayout& layout) {
     return {layout.name, layout.index};
-}
-
-QString displayText(const QString& stored) {
-    QString shown = stored;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
 }
 
 void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRole back,
@@ -47,17 +41,26 @@ void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRo
 
 }  // namespace
 
+QString displayText(const QString& stored) {
+    QString shown = stored;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
 QString toString(const ControlId& id) {
     return id.index < 0 ? id.name : QStringLiteral("%1(%2)").arg(id.name).arg(id.index);
 }
 
 QString screenFamily(const QString& storedFamily) {
-    if (QFontDatabase::hasFamily(storedFamily)) return storedFamily;
+    if (QFontDatabase::hasFamily(storedFamily))
+        return storedFamily;
     // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
     // texts inside their boxes, where the wide default sans serif would spill over.
     static const QString narrowSans = [] {
         for (const char* family : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
-            if (QFontDatabase::hasFamily(QLatin1String(family))) return QString::fromLatin1(family);
+            if (QFontDatabase::hasFamily(QLatin1String(family)))
+                return QString::fromLatin1(family);
         return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }();
     return narrowSans;
@@ -67,9 +70,11 @@ QFont screenFont(const StoredFont& stored) {
     QFont font(screenFamily(stored.family));
     // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
     // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
-    if (font.family() != stored.family) font.setStretch(90);
+    if (font.family() != stored.family)
+        font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -128,22 +133,63 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
     }
     setEnabled(layout.enabled);
     setVisible(layout.visible);
-    setFocusPolicy(layout.draggable ? Qt::NoFocus : Qt::ClickFocus);
+    // The keyboard reaches a box the pupil moves with Tab; the mouse never gives it the focus.
+    setFocusPolicy(layout.draggable ? Qt::TabFocus : Qt::ClickFocus);
     viewport()->setCursor(layout.draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setText(layout.text);
 }
 
 void TextBox::setText(const QString& text) {
+    const bool changed = text != m_text;
     m_text = text;
     setPlainText(displayText(text));
+    updateAccessibleName();
+    if (m_use == TextUse::Message && changed && !text.isEmpty()) {
+        // Said once the window is there to be heard, not while it is still being built.
+        m_announcePending = true;
+        if (isVisible() && window()->isActiveWindow()) {
+            m_announcePending = false;
+            announce(this);
+        }
+    }
+}
+
+void TextBox::setUse(TextUse use) {
+    m_use = use;
+    updateAccessibleName();
+}
+
+void TextBox::setSpokenPlace(const QString& place, const QString& whenEmpty) {
+    m_place = place;
+    m_whenEmpty = whenEmpty;
     updateAccessibleName();
 }
 
 void TextBox::updateAccessibleName() {
-    // A box with text is read through its text; an empty one is named by its role.
-    const QString shown = displayText(m_text).trimmed();
+    const QString shown = displayText(m_text).simplified();
+    if (m_use == TextUse::Message) {
+        setAccessibleName(shown);
+        return;
+    }
+    // A box with text is read through its text, after its place; an empty one is named by its
+    // place, or its role.
     const bool looksEmpty = shown.isEmpty() || shown == QLatin1String("?");
-    setAccessibleName(looksEmpty && !m_roleName.isEmpty() ? m_roleName : shown.left(80));
+    const QString place = m_place.isEmpty() ? m_roleName : m_place;
+    if (looksEmpty)
+        setAccessibleName(!m_whenEmpty.isEmpty() ? m_whenEmpty
+                          : !place.isEmpty()     ? place
+                                                 : shown.left(80));
+    else
+        setAccessibleName(place.isEmpty() ? shown.left(80) : place + QLatin1String(" : ") + shown);
+}
+
+bool TextBox::event(QEvent* event) {
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::WindowActivate && m_announcePending && isVisible()) {
+        m_announcePending = false;
+        announce(this);
+    }
+    return handled;
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {

@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+class QWidget;
+
+// How the program's own controls present themselves to a screen reader. Texts that only show
+// something (labels, the message line, a line verified as right) are read as text even when the
+// control is disabled; pictures and lines that only decorate say nothing.
+namespace toolkit {
+
+// Puts the program's accessible interfaces in place; once, before the first window is built.
+void installAccessibility();
+
+// Makes a screen reader say the new text of an announcing box once, without moving the focus.
+void announce(QWidget* box);
+
+}  // namespace toolkit
