@@ -86,6 +86,7 @@ private:
     void create(Slot& slot);
     void present(Slot& slot);
     void makeActive(const QString& name);
+    void switchToPartner();
     void trace(WindowEvent event, const QString& name) const;
     void endIfNothingOpen();
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/diagramforms.h"
 
+#include <set>
+
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 
@@ -22,6 +24,8 @@ public:
           m_example(example),
           m_companion(QStringLiteral("figure%1sch").arg(example)),
           m_key(storedAnswerKey(name())) {}
+
+    void onLoad() override { prepareKeyboard(); }
 
     void onActivate() override {
         if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
@@ -64,6 +68,45 @@ public:
     }
 
 private:
+    // Tab goes through the grey boxes, then the diagram, then CONTINUER; each "?" box is named by
+    // its place among them, for a screen reader.
+    void prepareKeyboard() {
+        if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
+            message->setUse(toolkit::TextUse::Message);
+        std::set<int> sources, statementSlots, propertySlots;
+        for (const StatementRow& row : m_key.statements) {
+            sources.insert(row.source);
+            statementSlots.insert(row.slot);
+        }
+        for (const PropertyRow& row : m_key.properties) {
+            sources.insert(row.source);
+            propertySlots.insert(row.slot);
+        }
+        std::vector<QWidget*> grey, diagram, slots, buttons;
+        for (toolkit::TextBox* box : window()->controlsOf<toolkit::TextBox>()) {
+            if (!box->isDraggable())
+                continue;
+            const toolkit::ControlId& id = box->id();
+            const bool isSource = id.name == m_key.sources && sources.contains(id.index);
+            (isSource ? grey : diagram).push_back(box);
+            if ((id.name == QLatin1String("Text5") && statementSlots.contains(id.index)) ||
+                (id.name == QLatin1String("Text6") && propertySlots.contains(id.index)))
+                if (!isSource)
+                    slots.push_back(box);
+        }
+        for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
+            buttons.push_back(b);
+        toolkit::sortInReadingOrder(slots);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            auto* slot = static_cast<toolkit::TextBox*>(slots[i]);
+            const QString place = QStringLiteral("case %1 sur %2").arg(i + 1).arg(slots.size());
+            const bool property = slot->id().name == QLatin1String("Text6");
+            slot->setSpokenPlace(place, place + (property ? QStringLiteral(" : propriété")
+                                                          : QStringLiteral(" : affirmation")));
+        }
+        window()->setKeyboardGroups({grey, diagram, buttons});
+    }
+
     int m_example;
     QString m_companion;
     AnswerKey m_key;

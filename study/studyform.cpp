@@ -33,6 +33,8 @@ void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedP
 }
 
 void StudyForm::onLoad() {
+    if (auto* box = textBox(kMessageBox))
+        box->setUse(toolkit::TextUse::Message);
     if (m_setup.start == StudyStart::OnLoad)
         start();
 }

@@ -607,6 +607,13 @@ bool LiveWindow::keyPressed(QWidget* receiver, QKeyEvent* event) {
 
 // ---- the keyboard focus ----
 
+void sortInReadingOrder(std::vector<QWidget*>& controls) {
+    std::stable_sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
+        const QRect ga = a->geometry(), gb = b->geometry();
+        return std::pair(ga.top(), ga.left()) < std::pair(gb.top(), gb.left());
+    });
+}
+
 void LiveWindow::setKeyboardGroups(std::vector<std::vector<QWidget*>> groups) {
     m_keyboardGroups.clear();
     for (const auto& group : groups)
@@ -639,10 +646,7 @@ void LiveWindow::applyKeyboardOrder() {
         groups.push_back({surface});
     QWidget* previous = m_client;
     for (std::vector<QWidget*>& group : groups) {
-        std::stable_sort(group.begin(), group.end(), [](QWidget* a, QWidget* b) {
-            const QRect ga = a->geometry(), gb = b->geometry();
-            return std::pair(ga.top(), ga.left()) < std::pair(gb.top(), gb.left());
-        });
+        sortInReadingOrder(group);
         for (QWidget* w : group) {
             QWidget::setTabOrder(previous, w);
             previous = w;

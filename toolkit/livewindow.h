@@ -23,6 +23,9 @@ struct MouseArgs {
     QPointF position;  // in the window's drawing unit (twips where the window does not draw)
 };
 
+// Sorts controls as they are read: by rows from the top, each row from the left.
+void sortInReadingOrder(std::vector<QWidget*>& controls);
+
 // What Escape does in a window that carries nothing.
 enum class EscapeKey { Nothing, Closes };
 

@@ -61,6 +61,8 @@ for acc in walk(diagram):
         texts.append((acc.name, t.getText(0, t.characterCount)))
 if not any("médiatrices" in text for _, text in texts):
     sys.exit("the statement is not readable: %r" % texts[:5])
-if not any(name == "case à compléter" for name, _ in texts):
-    sys.exit("empty slots are not named by their role")
+names = {name for name, _ in texts}
+for place in ["case 1 sur 8 : affirmation", "case 2 sur 8 : propriété"]:
+    if place not in names:
+        sys.exit("the empty slots are not named by their place: no %r in %r" % (place, names))
 print("accessibility: %d menu entries, %d text boxes read in the diagram" % (len(entries), len(texts)))
