@@ -6,7 +6,7 @@
 namespace app {
 
 void IntroductionForm::onButtonClick(const toolkit::ControlId& button) {
-    if (button.name == QLatin1String("Command1"))
+    if (button.name == roles::kContinue.name)
         unload(name());
 }
 
@@ -29,7 +29,7 @@ QString aboutText() {
 
 void AboutForm::onLoad() {
     window()->setEscapeKey(toolkit::EscapeKey::Closes);
-    if (toolkit::TextBox* box = textBox(QStringLiteral("Text1"))) {
+    if (toolkit::TextBox* box = textBox(roles::kAboutText)) {
         // Read out as the box opens.
         box->setUse(toolkit::TextUse::Message);
         box->setText(aboutText());

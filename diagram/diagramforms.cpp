@@ -20,7 +20,7 @@ const QString kInstruction = QStringLiteral(
 class DiagramForm : public app::Form {
 public:
     explicit DiagramForm(int example)
-        : Form(QStringLiteral("exemple%1sch").arg(example)),
+        : Form(QStringLiteral("exemple%1sch").arg(example), app::roles::kDiagram),
           m_example(example),
           m_companion(QStringLiteral("figure%1sch").arg(example)),
           m_key(storedAnswerKey(name())) {}
@@ -28,13 +28,13 @@ public:
     void onLoad() override { prepareKeyboard(); }
 
     void onActivate() override {
-        if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
+        if (toolkit::TextBox* message = textBox(app::roles::kMessage))
             message->setText(kInstruction);
     }
     void onClick() override { show(m_companion); }
     void onUnload() override { unload(m_companion); }
     void onButtonClick(const toolkit::ControlId& id) override {
-        if (id.name != QLatin1String("Command1"))
+        if (id.name != app::roles::kContinue.name)
             return;
         if (m_example <= 4) {
             unload(m_companion);
@@ -71,7 +71,7 @@ private:
     // Tab goes through the grey boxes, then the diagram, then CONTINUER; each "?" box is named by
     // its place among them, for a screen reader.
     void prepareKeyboard() {
-        if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
+        if (toolkit::TextBox* message = textBox(app::roles::kMessage))
             message->setUse(toolkit::TextUse::Message);
         std::set<int> sources, statementSlots, propertySlots;
         for (const StatementRow& row : m_key.statements) {

@@ -8,9 +8,9 @@
 namespace writing {
 namespace {
 
-const QString kVerify = QStringLiteral("Command2");
-const QString kContinue = QStringLiteral("Command1");
-const QString kMessage = QStringLiteral("Text1");
+using app::roles::kContinue;
+using app::roles::kMessage;
+using app::roles::kVerify;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
@@ -20,7 +20,7 @@ const QString kInstruction = QStringLiteral(
 }  // namespace
 
 ProofWritingForm::ProofWritingForm(int example)
-    : Form(QStringLiteral("exemple%1").arg(example)),
+    : Form(QStringLiteral("exemple%1").arg(example), app::roles::kWriting),
       m_example(example),
       m_companion(QStringLiteral("figure%1").arg(example)) {}
 
@@ -52,10 +52,10 @@ void ProofWritingForm::onLoad() {
     window()->setKeyboardGroups({sentences, lines, buttons});
 }
 
-void ProofWritingForm::placeAtBottomRight(const QString& buttonName, int rightMargin,
+void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
                                           int bottomMargin) {
-    const toolkit::ControlLayout* stored = window()->layout().control(buttonName);
-    QWidget* widget = button(buttonName);
+    const toolkit::ControlLayout* stored = window()->layout().control(role.name);
+    QWidget* widget = button(role);
     if (!stored || !widget)
         return;
     const QSizeF size = stored->geometry.size();
@@ -69,7 +69,7 @@ void ProofWritingForm::onActivate() {
     placeAtBottomRight(kContinue, 200, 1400);
     placeAtBottomRight(kVerify, 200, 600);
     toolkit::TextBox* message = textBox(kMessage);
-    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage);
+    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage.name);
         stored && message) {
         QRectF g = stored->geometry;
         g.moveTop(toolkit::screenHeightTwips() - g.height() - 300);
@@ -93,9 +93,9 @@ void ProofWritingForm::onUnload() {
 }
 
 void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
-    if (id.name == kVerify) {
+    if (id.name == kVerify.name) {
         verify();
-    } else if (id.name == kContinue) {
+    } else if (id.name == kContinue.name) {
         unload(name());
         unload(m_companion);
         show(QStringLiteral("exemple%1s").arg(m_example));

@@ -28,7 +28,7 @@ public:
 
 private:
     const ProofData* proof();
-    void placeAtBottomRight(const QString& buttonName, int rightMargin, int bottomMargin);
+    void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
     void verify();
 
     int m_example;
