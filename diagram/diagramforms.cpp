@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/diagramforms.h"
 
+#include <QFrame>
+#include <QPointer>
+#include <QTimer>
 #include <set>
 
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
+#include "diagram/hints.h"
+#include "toolkit/presence.h"
+#include "toolkit/units.h"
 
 namespace diagram {
 namespace {
+
+// How long the right box stays outlined once the pupil is back on a box they are stuck on.
+constexpr int kAnswerShownMs = 1000;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
@@ -23,9 +32,20 @@ public:
         : Form(QStringLiteral("exemple%1sch").arg(example), app::roles::kDiagram),
           m_example(example),
           m_companion(QStringLiteral("figure%1sch").arg(example)),
-          m_key(storedAnswerKey(name())) {}
+          m_key(storedAnswerKey(name())),
+          m_hints(storedHints(name())) {}
 
-    void onLoad() override { prepareKeyboard(); }
+    // Each opening of the diagram starts the help again, like the diagram itself.
+    void onLoad() override {
+        m_mistakes.clear();
+        auto* presence = new toolkit::Presence(window(), [this](QWidget* box) {
+            if (auto* slot = qobject_cast<toolkit::TextBox*>(box))
+                pupilOnSlot(*slot);
+        });
+        for (const BoxHint& hint : m_hints)
+            presence->watch(textBox(hint.box.name, hint.box.index));
+        prepareKeyboard();
+    }
 
     void onActivate() override {
         if (toolkit::TextBox* message = textBox(app::roles::kMessage))
@@ -64,6 +84,20 @@ public:
                     source->hide();
             }
             show(m_companion);
+        }
+    }
+
+    // A drop that left a "?" box as it was counts as a refusal of that box.
+    void onDragDrop(const toolkit::DragArgs& args) override {
+        if (!args.source || args.targetWidget == args.source)
+            return;
+        const BoxHint* hint = hintOf(args.target);
+        toolkit::TextBox* slot = textBox(args.target.name, args.target.index);
+        if (!hint || !slot || !stillUnfilled(*slot))
+            return;
+        if (m_mistakes.refused(args.target) != Help::None) {
+            slot->setToolTip(hint->text);
+            slot->setAccessibleDescription(hint->text);
         }
     }
 
@@ -107,9 +141,59 @@ private:
         window()->setKeyboardGroups({grey, diagram, buttons});
     }
 
+    const BoxHint* hintOf(const toolkit::ControlId& box) const {
+        for (const BoxHint& hint : m_hints)
+            if (hint.box == box)
+                return &hint;
+        return nullptr;
+    }
+
+    bool stillUnfilled(const toolkit::TextBox& slot) const {
+        for (const toolkit::ControlLayout& stored : window()->layout().controls)
+            if (stored.name == slot.id().name && stored.index == slot.id().index)
+                return slot.text() == stored.text;
+        return false;
+    }
+
+    // The box whose text belongs in this slot, while it can still be dragged there.
+    toolkit::TextBox* answerOf(const toolkit::ControlId& slot) const {
+        std::optional<int> source;
+        for (const StatementRow& row : m_key.statements)
+            if (slot.name == QLatin1String("Text5") && row.slot == slot.index)
+                source = row.source;
+        for (const PropertyRow& row : m_key.properties)
+            if (slot.name == QLatin1String("Text6") && row.slot == slot.index)
+                source = row.source;
+        toolkit::TextBox* box = source ? textBox(m_key.sources, *source) : nullptr;
+        return box && box->isVisible() ? box : nullptr;
+    }
+
+    void pupilOnSlot(const toolkit::TextBox& slot) {
+        if (m_mistakes.helpFor(slot.id()) != Help::ShowAnswer || !stillUnfilled(slot))
+            return;
+        toolkit::TextBox* answer = answerOf(slot.id());
+        if (!answer || m_answerShown)
+            return;
+        const int width = std::max(2, int(2 * toolkit::scaleFactor()));
+        auto* outline = new QFrame(answer->parentWidget());
+        outline->setObjectName(QStringLiteral("answerOutline"));
+        outline->setStyleSheet(
+            QStringLiteral("QFrame { border: %1px solid #000080; background: transparent; }")
+                .arg(width));
+        outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+        outline->setGeometry(answer->geometry().adjusted(-width, -width, width, width));
+        outline->show();
+        outline->raise();
+        m_answerShown = outline;
+        QTimer::singleShot(kAnswerShownMs, outline, &QObject::deleteLater);
+    }
+
     int m_example;
     QString m_companion;
     AnswerKey m_key;
+    std::vector<BoxHint> m_hints;
+    MistakeCount m_mistakes;
+    QPointer<QFrame> m_answerShown;
 };
 
 }  // namespace

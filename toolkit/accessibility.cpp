@@ -101,9 +101,20 @@ void installAccessibility() {
     Q_UNUSED(installed);
 }
 
+std::function<void(QWidget*)>& announcementObserver() {
+    static std::function<void(QWidget*)> observer;
+    return observer;
+}
+
+void setAnnouncementObserver(std::function<void(QWidget* box)> observer) {
+    announcementObserver() = std::move(observer);
+}
+
 void announce(QWidget* box) {
     if (!box)
         return;
+    if (announcementObserver())
+        announcementObserver()(box);
     // A notification that comes into view is what a screen reader reads out on its own.
     QAccessibleEvent event(box, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);

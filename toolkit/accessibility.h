@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 // How the program's own controls present themselves to a screen reader. Texts that only show
@@ -13,5 +15,8 @@ void installAccessibility();
 
 // Makes a screen reader say the new text of an announcing box once, without moving the focus.
 void announce(QWidget* box);
+
+// Sees every announcement as it is made, screen reader or not; for tests.
+void setAnnouncementObserver(std::function<void(QWidget* box)> observer);
 
 }  // namespace toolkit

@@ -733,12 +733,12 @@ void LiveWindow::setMnemonicsShown(bool shown) {
 }
 
 void LiveWindow::openMenuBar() {
+    if (m_menuBar->actions().isEmpty())
+        return;
     setMnemonicsShown(true);
-    // The menu bar's own way in from the keyboard: the tap of Alt, which it watches for.
-    QKeyEvent press(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
-    QCoreApplication::sendEvent(this, &press);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
-    QCoreApplication::sendEvent(this, &release);
+    // The bar takes the keys: the arrows go along it, Down or Enter opens an entry.
+    m_menuBar->setFocus(Qt::ShortcutFocusReason);
+    m_menuBar->setActiveAction(m_menuBar->actions().first());
 }
 
 bool LiveWindow::menuKeyPressed(QMenu* menu, QKeyEvent* event) {
