@@ -8,6 +8,7 @@
 
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
+#include "canvas/keyboardcursor.h"
 #include "toolkit/presence.h"
 
 namespace app {
@@ -158,6 +159,7 @@ void WindowRegistry::create(Slot& slot) {
         auto* surface =
             new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
         surface->setAccessibleName(QStringLiteral("figure"));
+        new canvas::KeyboardCursor(surface);
         window->clientArea()->setSurface(surface);
         Events* events = slot.events;
         QObject::connect(surface, &canvas::Canvas::mouseDown, events,

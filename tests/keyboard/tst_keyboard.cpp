@@ -7,8 +7,12 @@
 #include <QTest>
 
 #include "app/windowregistry.h"
+#include "canvas/canvas.h"
+#include "canvas/figure.h"
+#include "canvas/keyboardcursor.h"
 #include "diagram/answerkey.h"
 #include "program/program.h"
+#include "study/studyform.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -115,8 +119,45 @@ private Q_SLOTS:
         Keyboard k;
         QVERIFY(k.waitActive(kMenu));
 
+        // The study: the figure built with the cross and Enter, then its points moved with their
+        // letter, Space, the arrows and Space, until CONTINUER shows.
+        k.choose(digit(n), Qt::Key_E);
+        QVERIFY(k.waitActive(name("exemple%1p")));
+        LiveWindow* study = k.window(name("exemple%1p"));
+        auto* surface = qobject_cast<canvas::Canvas*>(study->clientArea()->surface());
+        QVERIFY(surface);
+        k.tabTo(surface);
+        QPushButton* next = study->button(QStringLiteral("Command1"));
+        TextBox* message = study->textBox(QStringLiteral("Text1"));
+        auto* form = static_cast<study::StudyForm*>(k.registry.form(name("exemple%1p")));
+        for (int step = 0; step < 80 && next->isHidden(); ++step) {
+            if (!message->text().contains(QStringLiteral("Déplacer"))) {
+                // A press somewhere else each time, round the middle of the figure.
+                const int dx = step % 2 ? 12 : -9, dy = step % 3 ? 7 : -11;
+                for (int i = 0; i < std::abs(dx); ++i)
+                    k.key(dx > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+                for (int i = 0; i < std::abs(dy); ++i)
+                    k.key(dy > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+                k.key(Qt::Key_Return);
+                continue;
+            }
+            const canvas::Figure* figure = surface->figure();
+            QVERIFY(figure && !figure->freePoints().empty());
+            const canvas::NamedPoint first = figure->freePoints().front();
+            k.key(Qt::Key(Qt::Key_A + (first.name.at(0).toUpper().unicode() - 'A')));
+            k.key(Qt::Key_Space);
+            for (int i = 0; i < 3; ++i)
+                k.key(step % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+            const qint16 moves = form->moveCount();
+            k.key(Qt::Key_Space);
+            // The release moved the grabbed point, or it was the one that shows the observation.
+            QVERIFY(form->grabbedPoint() > 0);
+            QVERIFY(form->moveCount() > moves || next->isVisible());
+        }
+        QVERIFY2(next->isVisible(), qPrintable(message->text()));
+        k.press(next);
+
         // The diagram: every statement and every property onto its box.
-        k.choose(digit(n), Qt::Key_S);
         QCOMPARE(k.registry.openWindows(),
                  sorted({kMenu, name("exemple%1sch"), name("figure%1sch")}));
         QVERIFY(k.waitActive(name("figure%1sch")));
@@ -172,6 +213,39 @@ private Q_SLOTS:
         QVERIFY(k.waitActive(name("figure%1s")));
         k.press(k.window(name("figure%1s"))->button(QStringLiteral("Command1")));
         QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
+    }
+
+    // The cross is drawn over the figure and goes without a trace; the figure says what it shows
+    // and where the cross stands; a press of the mouse takes the cross away.
+    void theCrossOverTheFigure() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1"));
+        QVERIFY(k.waitActive(QStringLiteral("figure1")));
+        auto* surface = qobject_cast<canvas::Canvas*>(
+            k.window(QStringLiteral("figure1"))->clientArea()->surface());
+        QVERIFY(surface);
+        const QImage before = surface->grab().toImage();
+        const auto iface = QAccessible::queryAccessibleInterface(surface);
+        const QString shows = iface->text(QAccessible::Description);
+        QCOMPARE(shows, QStringLiteral("points A, B, C et O ; triangle ABC ; segments [AO], [BO] "
+                                       "et [CO] ; médiatrices de [AB] et [AC] ; elles semblent "
+                                       "se couper en O"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
+
+        k.tabTo(surface);
+        QVERIFY(surface->hasOverlay(QLatin1String(canvas::KeyboardCursor::kOverlay)));
+        QVERIFY(surface->grab().toImage() != before);
+        k.key(Qt::Key_B);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure : curseur sur B"));
+        for (int i = 0; i < 2; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 QStringLiteral("figure : curseur à 20 pixels de B"));
+        QTest::mouseClick(surface->window()->windowHandle(), Qt::LeftButton, {},
+                          surface->mapTo(surface->window(), QPoint(2, surface->height() - 3)));
+        QVERIFY(!surface->hasOverlay(QLatin1String(canvas::KeyboardCursor::kOverlay)));
+        QCOMPARE(surface->grab().toImage(), before);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
     }
 
     // Every entry of the menu bar has its key; F10 opens the bar; the captions stay as stored.
