@@ -10,6 +10,7 @@
 #include "canvas/description.h"
 #include "canvas/figure.h"
 #include "canvas/figureobjects.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/units.h"
 
 namespace canvas {
@@ -110,8 +111,10 @@ bool KeyboardCursor::keyPressed(int key, Qt::KeyboardModifiers modifiers, const 
             if (surface)
                 surface->release(at);
         }
-        if (surface)
+        if (surface) {
             redrawCross();
+            toolkit::announce(surface, whereItStands());
+        }
         return true;
     }
     if (text.size() == 1 && text.at(0).isLetterOrNumber()) {
@@ -152,6 +155,7 @@ void KeyboardCursor::moveTo(QPointF widgetPixels) {
                    std::clamp(widgetPixels.y(), area.top(), area.bottom()));
     redrawCross();
     describe();
+    toolkit::announce(m_surface, whereItStands());
 }
 
 void KeyboardCursor::redrawCross() {

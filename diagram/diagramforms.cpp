@@ -9,6 +9,7 @@
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/presence.h"
 #include "toolkit/units.h"
 
@@ -77,8 +78,10 @@ public:
             return std::nullopt;
         };
         for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
-            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index))
+            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
+                toolkit::announce(slot, slot->accessibleName());
+            }
             if (match.hidden) {
                 if (toolkit::TextBox* source = textBox(match.hidden->name, match.hidden->index))
                     source->hide();

@@ -12,6 +12,8 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(dpkg-dev lintian appstream desktop-file-utils file binutils)
   # Reading the program from outside: a virtual display and the accessibility bus.
   packages+=(xvfb at-spi2-core python3-pyatspi dbus)
+  # Hearing the program through the screen reader, with keys sent as a pupil presses them.
+  packages+=(orca xdotool)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
 fi

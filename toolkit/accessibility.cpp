@@ -80,9 +80,33 @@ public:
     QString text(QAccessible::Text) const override { return {}; }
 };
 
+// Says what it is given: a notification of no size, one per window, that a screen reader reads
+// out when it is shown again.
+class Announcer : public QWidget {
+    Q_OBJECT
+public:
+    explicit Announcer(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("announcer"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 0, 0);
+    }
+    QString text;
+};
+
+class AnnouncerAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<Announcer*>(widget())->text : QString();
+    }
+};
+
 QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (!object || !object->isWidgetType())
         return nullptr;
+    if (auto* announcer = qobject_cast<Announcer*>(object))
+        return new AnnouncerAccessible(announcer);
     if (className == QLatin1String("toolkit::TextBox"))
         return new TextBoxAccessible(static_cast<TextBox*>(object));
     if (className == QLatin1String("toolkit::PictureControl") ||
@@ -101,23 +125,54 @@ void installAccessibility() {
     Q_UNUSED(installed);
 }
 
-std::function<void(QWidget*)>& announcementObserver() {
-    static std::function<void(QWidget*)> observer;
+namespace {
+
+std::function<void(QWidget*, const QString&)>& announcementObserver() {
+    static std::function<void(QWidget*, const QString&)> observer;
     return observer;
 }
 
-void setAnnouncementObserver(std::function<void(QWidget* box)> observer) {
+int g_announcements = 0;
+
+}  // namespace
+
+void setAnnouncementObserver(std::function<void(QWidget* box, const QString& text)> observer) {
     announcementObserver() = std::move(observer);
+}
+
+int announcementCount() {
+    return g_announcements;
+}
+
+void announce(QWidget* inWindow, const QString& text) {
+    if (!inWindow || text.isEmpty())
+        return;
+    QWidget* window = inWindow->window();
+    auto* announcer = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!announcer) {
+        announcer = new Announcer(window);
+        announcer->show();
+    }
+    announcer->text = text;
+    ++g_announcements;
+    if (announcementObserver())
+        announcementObserver()(window, text);
+    QAccessibleEvent event(announcer, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&event);
 }
 
 void announce(QWidget* box) {
     if (!box)
         return;
+    ++g_announcements;
     if (announcementObserver())
-        announcementObserver()(box);
+        announcementObserver()(box,
+                               QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name));
     // A notification that comes into view is what a screen reader reads out on its own.
     QAccessibleEvent event(box, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace toolkit
+
+#include "accessibility.moc"

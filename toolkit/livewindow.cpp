@@ -483,20 +483,17 @@ void LiveWindow::dragReleased(QPoint globalPos) {
 
 void LiveWindow::releaseOver(QWidget* over, QPoint globalPos) {
     const DragArgs args = dragArgsOver(over, globalPos, DragState::Over);
-    TextBox* source = m_dragSource;
     delete m_dragOutline;
     m_dragLastTarget = nullptr;
     // The source is kept until the drop has been delivered: the handler reads its text and Tag.
     m_events->dragDropped(args);
     m_dragSource = nullptr;
-    if (std::exchange(m_carried, false) && source)
-        source->setAccessibleDescription(source->toolTip());
+    m_carried = false;
 }
 
 void LiveWindow::cancelDrag() {
     delete m_dragOutline;
-    if (std::exchange(m_carried, false) && m_dragSource)
-        m_dragSource->setAccessibleDescription(m_dragSource->toolTip());
+    m_carried = false;
     m_dragSource = nullptr;
     m_dragLastTarget = nullptr;
 }
@@ -510,8 +507,7 @@ void LiveWindow::pickUp(TextBox* source) {
     if (m_dragSource != source)
         return;
     m_carried = true;
-    // Said at once, since the box keeps the focus: the pupil hears that it is carried.
-    source->setAccessibleDescription(QStringLiteral("pris, à poser sur une case"));
+    announce(this, QStringLiteral("pris : ") + displayText(source->text()).simplified());
 }
 
 void LiveWindow::dropOn(QWidget* target) {
@@ -519,16 +515,25 @@ void LiveWindow::dropOn(QWidget* target) {
         return;
     const QWidget* at = target ? target : m_client;
     const QPoint globalPos = at->mapToGlobal(at->rect().center());
+    const int announced = announcementCount();
+    const QString nameBefore = target ? target->accessibleName() : QString();
+    const QPointer<QWidget> dropped(target);
     // Dropped where it was picked up, the box has not moved: no move to report.
     if (target != m_dragLastTarget)
         moveOver(target, globalPos);
     if (m_dragSource)
         releaseOver(target, globalPos);
+    // What the drop made of the box, unless the window said it already.
+    if (dropped && announcementCount() == announced && dropped->accessibleName() != nameBefore)
+        announce(dropped, dropped->accessibleName());
 }
 
 void LiveWindow::putBack() {
-    if (isCarrying())
-        cancelDrag();
+    if (!isCarrying())
+        return;
+    const QString text = displayText(m_dragSource->text()).simplified();
+    cancelDrag();
+    announce(this, QStringLiteral("reposé : ") + text);
 }
 
 QWidget* LiveWindow::controlOf(QWidget* widget) const {

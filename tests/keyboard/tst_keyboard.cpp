@@ -96,9 +96,8 @@ class TestKeyboard : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() {
-        toolkit::setAnnouncementObserver([](QWidget* box) {
-            g_events << QStringLiteral("announce:") + box->objectName() + QLatin1Char('=') +
-                            static_cast<TextBox*>(box)->toPlainText().simplified();
+        toolkit::setAnnouncementObserver([](QWidget* where, const QString& text) {
+            g_events << QStringLiteral("announce:") + where->objectName() + QLatin1Char('=') + text;
         });
     }
     void init() {
