@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/chain.h"
 #include "app/roles.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
@@ -62,6 +63,10 @@ public:
 protected:
     void show(const QString& window) { m_navigator->show(window); }
     void unload(const QString& window) { m_navigator->unload(window); }
+    // CONTINUER of an example's activity: on through the chain.
+    void continueFrom(int example, Activity activity) {
+        app::continueFrom(*m_navigator, example, activity);
+    }
 
     // Controls of the live window by name and index; null while the window is not open.
     toolkit::TextBox* textBox(const QString& name, int index = -1) const;

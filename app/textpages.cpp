@@ -37,8 +37,8 @@ void AboutForm::onLoad() {
 }
 
 WrapUpPageForm::WrapUpPageForm(int example)
-    : Form(QStringLiteral("exemple%1s").arg(example)),
-      m_figure(QStringLiteral("figure%1s").arg(example)) {}
+    : Form(activityWindows(example, Activity::WrapUp).window.toString()),
+      m_figure(activityWindows(example, Activity::WrapUp).companion.toString()) {}
 
 void WrapUpPageForm::onActivate() {
     show(m_figure);
