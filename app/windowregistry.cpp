@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QWindow>
 
 #include "app/statementlinks.h"
@@ -69,6 +70,9 @@ private:
 };
 
 WindowRegistry::WindowRegistry() {
+    // The style would keep pictures of the buttons keyed by their window's palette, which is new
+    // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
+    QPixmapCache::setCacheLimit(0);
     if (qApp)
         qApp->installEventFilter(this);
 }

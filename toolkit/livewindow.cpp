@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmapCache>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
@@ -211,9 +210,6 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
     KeyboardRouter::ensure();
     installAccessibility();
-    // The style would keep pictures of the buttons keyed by their window's palette, which is new
-    // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
-    QPixmapCache::setCacheLimit(0);
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAccessibleName(layout.caption);
@@ -251,7 +247,15 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     if (layout.foreColor)
         palette.setColor(QPalette::WindowText, *layout.foreColor);
     m_client->setPalette(palette);
-    m_client->setFont(screenFont(layout.font));
+    // The window's font serves its drawing and the controls that take it; a window of pictures
+    // alone (the main menu) has no use for it, and finding the family is not free.
+    const bool picturesOnly =
+        !layout.drawing && std::all_of(layout.controls.begin(), layout.controls.end(), [](auto& c) {
+            return c.kind == ControlKind::Image || c.kind == ControlKind::PictureBox ||
+                   c.kind == ControlKind::Line;
+        });
+    if (!picturesOnly)
+        m_client->setFont(screenFont(layout.font));
     column->addWidget(m_client, 1);
 
     for (const ControlLayout& control : layout.controls)

@@ -25,23 +25,29 @@ dbus-run-session -- bash -c '
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
   orca --replace --debug-file="$LOG" >/dev/null 2>&1 & orca=$!
-  for _ in $(seq 100); do grep -q "SPEECH OUTPUT" "$LOG" 2>/dev/null && break; sleep 0.1; done
+  for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$LOG" 2>/dev/null && break; sleep 0.1; done
   "$0" >/dev/null 2>&1 & app=$!
   win=$(xdotool search --sync --name "^SOMMAIRE$" | head -1)
   sleep 2
   xdotool windowfocus "$win"
-  sleep 1
-  keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.4; done; }
+  keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.6; done; }
+  # Until Orca has said it (it reads its events late on a busy machine).
+  heard() { for _ in $(seq 150); do grep -qF "SPEECH OUTPUT: '"'"'$1" "$LOG" && return; sleep 0.1; done; }
+  heard "SOMMAIRE"
   # The diagram from the menu; the first grey statement onto its box, the first of eight.
   keys alt+1 s
-  sleep 1.5
-  keys Tab space Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-  sleep 1
+  xdotool search --sync --name "schéma de la démonstration" >/dev/null
+  heard "notification En appuyant"
+  keys Tab space
+  heard "notification pris"
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+  heard "notification case 1 sur 8"
   # CONTINUER, then VERIFIER in the proof with nothing placed.
   keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-  sleep 1.5
+  xdotool search --sync --name "rédaction de la démonstration" >/dev/null
+  heard "on perd 2 points"
   keys shift+Tab space
-  sleep 2
+  heard "bien placé"
   kill $app $orca 2>/dev/null
   wait $app 2>/dev/null' "$program"
 
