@@ -28,8 +28,12 @@ QString aboutText() {
 }
 
 void AboutForm::onLoad() {
-    if (toolkit::TextBox* box = textBox(roles::kAboutText))
+    window()->setEscapeKey(toolkit::EscapeKey::Closes);
+    if (toolkit::TextBox* box = textBox(roles::kAboutText)) {
+        // Read out as the box opens.
+        box->setUse(toolkit::TextUse::Message);
         box->setText(aboutText());
+    }
 }
 
 WrapUpPageForm::WrapUpPageForm(int example)

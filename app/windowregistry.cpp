@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QWindow>
 
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
+#include "canvas/keyboardcursor.h"
 #include "toolkit/logging.h"
 #include "toolkit/presence.h"
 
@@ -148,6 +150,7 @@ void WindowRegistry::create(Slot& slot) {
         auto* surface =
             new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
         surface->setAccessibleName(QStringLiteral("figure"));
+        new canvas::KeyboardCursor(surface);
         window->clientArea()->setSurface(surface);
         Events* events = slot.events;
         QObject::connect(surface, &canvas::Canvas::mouseDown, events,
@@ -311,7 +314,45 @@ void WindowRegistry::platformActivated(const QString& name) {
     makeActive(name);
 }
 
+void WindowRegistry::switchToPartner() {
+    // The window the keyboard is in: a companion's panel counts as its own window.
+    toolkit::LiveWindow* current = nullptr;
+    for (QWidget* w = QApplication::focusWidget(); w && !current; w = w->parentWidget())
+        current = qobject_cast<toolkit::LiveWindow*>(w);
+    if (!current)
+        current = qobject_cast<toolkit::LiveWindow*>(QApplication::activeWindow());
+    if (!current || liveWindow(current->name()) != current)
+        return;
+    const QString name = current->name();
+    QString partner = form(name)->activityWindow();
+    if (partner.isEmpty())
+        for (const auto& [other, slot] : m_slots)
+            if (slot.window && slot.form->activityWindow() == name)
+                partner = other;
+    toolkit::LiveWindow* window = liveWindow(partner);
+    if (!window)
+        return;
+    // As a press in the other window would: it becomes the program's active window.
+    pupilPressedIn(partner);
+    if (!isOpen(partner))
+        return;
+    window->activateWindow();
+    window->setKeyboardInUse(true);
+    window->focusFirstControl();
+}
+
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // F6 goes between an activity window and its companion, once per press.
+        QWidget* focus = QApplication::focusWidget();
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier &&
+            watched->isWidgetType() &&
+            (focus ? watched == focus : static_cast<QWidget*>(watched)->isWindow())) {
+            switchToPartner();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only the first delivery of a press counts (Qt also offers it to the window).

@@ -90,6 +90,7 @@ private:
     void watchStatements(toolkit::LiveWindow& window, const WindowLinks& links);
     void present(Slot& slot);
     void makeActive(const QString& name);
+    void switchToPartner();
     void trace(WindowEvent event, const QString& name) const;
     void endIfNothingOpen();
 

@@ -4,10 +4,12 @@
 #include <QFrame>
 #include <QPointer>
 #include <QTimer>
+#include <set>
 
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/presence.h"
 #include "toolkit/units.h"
 
@@ -47,6 +49,7 @@ public:
         });
         for (const BoxHint& hint : m_hints)
             presence->watch(textBox(hint.box.name, hint.box.index));
+        prepareKeyboard();
     }
 
     void onActivate() override {
@@ -72,8 +75,10 @@ public:
             return std::nullopt;
         };
         for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
-            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index))
+            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
+                toolkit::announce(slot, slot->accessibleName());
+            }
             if (match.hidden) {
                 if (toolkit::TextBox* source = textBox(match.hidden->name, match.hidden->index))
                     source->hide();
@@ -97,6 +102,45 @@ public:
     }
 
 private:
+    // Tab goes through the grey boxes, then the diagram, then CONTINUER; each "?" box is named by
+    // its place among them, for a screen reader.
+    void prepareKeyboard() {
+        if (toolkit::TextBox* message = textBox(app::roles::kMessage))
+            message->setUse(toolkit::TextUse::Message);
+        std::set<int> sources, statementSlots, propertySlots;
+        for (const StatementRow& row : m_key.statements) {
+            sources.insert(row.source);
+            statementSlots.insert(row.slot);
+        }
+        for (const PropertyRow& row : m_key.properties) {
+            sources.insert(row.source);
+            propertySlots.insert(row.slot);
+        }
+        std::vector<QWidget*> grey, diagram, slots, buttons;
+        for (toolkit::TextBox* box : window()->controlsOf<toolkit::TextBox>()) {
+            if (!box->isDraggable())
+                continue;
+            const toolkit::ControlId& id = box->id();
+            const bool isSource = id.name == m_key.sources && sources.contains(id.index);
+            (isSource ? grey : diagram).push_back(box);
+            if ((id.name == QLatin1String("Text5") && statementSlots.contains(id.index)) ||
+                (id.name == QLatin1String("Text6") && propertySlots.contains(id.index)))
+                if (!isSource)
+                    slots.push_back(box);
+        }
+        for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
+            buttons.push_back(b);
+        toolkit::sortInReadingOrder(slots);
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            auto* slot = static_cast<toolkit::TextBox*>(slots[i]);
+            const QString place = QStringLiteral("case %1 sur %2").arg(i + 1).arg(slots.size());
+            const bool property = slot->id().name == QLatin1String("Text6");
+            slot->setSpokenPlace(place, place + (property ? QStringLiteral(" : propriété")
+                                                          : QStringLiteral(" : affirmation")));
+        }
+        window()->setKeyboardGroups({grey, diagram, buttons});
+    }
+
     static const app::ActivityWindows& windows(int example) {
         return app::activityWindows(example, app::Activity::Diagram);
     }

@@ -17,6 +17,8 @@ if [[ "${1:-}" == "test" ]]; then
   # The program on today's desktops: X11 with a window manager, a Wayland compositor natively
   # and through XWayland, with keys typed from outside.
   packages+=(openbox weston qt6-wayland xwayland xdotool x11-utils)
+  # Hearing the program through the screen reader.
+  packages+=(orca)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
 fi

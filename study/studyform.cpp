@@ -31,6 +31,8 @@ void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedP
 }
 
 void StudyForm::onLoad() {
+    if (auto* box = textBox(app::roles::kMessage))
+        box->setUse(toolkit::TextUse::Message);
     m_figure.attach(drawing());
     m_explainer = new canvas::Explainer(
         drawing(), m_setup.example,

@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextOption>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
 #include "toolkit/units.h"
 
@@ -19,13 +20,6 @@ namespace {
 
 ControlId idOf(const ControlLayout& layout) {
     return {layout.name, layout.index};
-}
-
-QString displayText(const QString& stored) {
-    QString shown = stored;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return shown;
 }
 
 void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRole back,
@@ -49,26 +43,6 @@ void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRo
     widget->setPalette(palette);
 }
 
-// A picture that names nothing (the title picture, the arrows, the decorations) is silent: a
-// screen reader neither reads nor stops on it.
-class SilentPicture : public QAccessibleWidget {
-public:
-    explicit SilentPicture(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
-    QString text(QAccessible::Text) const override { return {}; }
-    QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.invisible = true;
-        return s;
-    }
-};
-
-QAccessibleInterface* silentPictures(const QString& className, QObject* object) {
-    if (className == QLatin1String("toolkit::PictureControl") && object->isWidgetType() &&
-        static_cast<QWidget*>(object)->toolTip().isEmpty())
-        return new SilentPicture(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
 // Placed before it is shown: a control shown before it has a size first works out a size of its
 // own, which for a text box means laying out its text for nothing.
 void placeAndShow(QWidget* control, const ControlLayout& layout) {
@@ -77,6 +51,13 @@ void placeAndShow(QWidget* control, const ControlLayout& layout) {
 }
 
 }  // namespace
+
+QString displayText(const QString& stored) {
+    QString shown = stored;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
 
 QString toString(const ControlId& id) {
     return id.index < 0 ? id.name : QStringLiteral("%1(%2)").arg(id.name).arg(id.index);
@@ -209,22 +190,63 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
     }
     setEnabled(layout.enabled);
     placeAndShow(this, layout);
-    setFocusPolicy(layout.draggable ? Qt::NoFocus : Qt::ClickFocus);
+    // The keyboard reaches a box the pupil moves with Tab; the mouse never gives it the focus.
+    setFocusPolicy(layout.draggable ? Qt::TabFocus : Qt::ClickFocus);
     viewport()->setCursor(layout.draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
     setText(layout.text);
 }
 
 void TextBox::setText(const QString& text) {
+    const bool changed = text != m_text;
     m_text = text;
     setPlainText(displayText(text));
+    updateAccessibleName();
+    if (m_use == TextUse::Message && changed && !text.isEmpty()) {
+        // Said once the window is there to be heard, not while it is still being built.
+        m_announcePending = true;
+        if (isVisible() && window()->isActiveWindow()) {
+            m_announcePending = false;
+            announce(this);
+        }
+    }
+}
+
+void TextBox::setUse(TextUse use) {
+    m_use = use;
+    updateAccessibleName();
+}
+
+void TextBox::setSpokenPlace(const QString& place, const QString& whenEmpty) {
+    m_place = place;
+    m_whenEmpty = whenEmpty;
     updateAccessibleName();
 }
 
 void TextBox::updateAccessibleName() {
-    // A box with text is read through its text; an empty one is named by its role.
-    const QString shown = displayText(m_text).trimmed();
+    const QString shown = displayText(m_text).simplified();
+    if (m_use == TextUse::Message) {
+        setAccessibleName(shown);
+        return;
+    }
+    // A box with text is read through its text, after its place; an empty one is named by its
+    // place, or its role.
     const bool looksEmpty = shown.isEmpty() || shown == QLatin1String("?");
-    setAccessibleName(looksEmpty && !m_roleName.isEmpty() ? m_roleName : shown.left(80));
+    const QString place = m_place.isEmpty() ? m_roleName : m_place;
+    if (looksEmpty)
+        setAccessibleName(!m_whenEmpty.isEmpty() ? m_whenEmpty
+                          : !place.isEmpty()     ? place
+                                                 : shown.left(80));
+    else
+        setAccessibleName(place.isEmpty() ? shown.left(80) : place + QLatin1String(" : ") + shown);
+}
+
+bool TextBox::event(QEvent* event) {
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::WindowActivate && m_announcePending && isVisible()) {
+        m_announcePending = false;
+        announce(this);
+    }
+    return handled;
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
@@ -294,8 +316,6 @@ PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
         setToolTip(layout.toolTip);
     if (!layout.toolTip.isEmpty())
         setAccessibleName(layout.toolTip);
-    static const bool silent = (QAccessible::installFactory(silentPictures), true);
-    Q_UNUSED(silent);
     placeAndShow(this, layout);
 }
 

@@ -21,7 +21,13 @@ struct ControlId {
 
 QString toString(const ControlId& id);  // "Text5(3)", "Command1"
 
+// What a stored text shows: its line breaks as new lines.
+QString displayText(const QString& stored);
+
 class TextBox;
+
+// What a text box is for, as far as a screen reader cares: a message line announces each new text.
+enum class TextUse { Plain, Message };
 
 // Receives the presses of draggable text boxes; the window that owns the boxes implements it.
 class DragHost {
@@ -47,12 +53,19 @@ public:
     void setTag(const QString& tag) { m_tag = tag; }
     bool isDraggable() const { return m_draggable; }
 
+    TextUse use() const { return m_use; }
+    void setUse(TextUse use);
+    // How a screen reader names the box: its place, then " : " and what it shows; the place alone,
+    // or whenEmpty if given, while it shows nothing ("case 2 sur 5 : propriété").
+    void setSpokenPlace(const QString& place, const QString& whenEmpty = {});
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void updateAccessibleName();
@@ -61,6 +74,10 @@ private:
     QString m_text;
     QString m_tag;
     QString m_roleName;
+    QString m_place;
+    QString m_whenEmpty;
+    TextUse m_use = TextUse::Plain;
+    bool m_announcePending = false;
     bool m_draggable = false;
     DragHost* m_dragHost = nullptr;
 };

@@ -150,6 +150,8 @@ MenuEntryLayout menuEntry(const QJsonObject& o) {
     e.name = text(o, "name");
     e.caption = text(o, "caption");
     e.shows = text(o, "shows");
+    if (const QString key = text(o, "mnemonic"); key.size() == 1)
+        e.mnemonic = key.at(0).toUpper();
     for (const QJsonValue& v : o.value(QLatin1String("entries")).toArray())
         e.entries.push_back(menuEntry(v.toObject()));
     if (e.name.isEmpty())

@@ -55,7 +55,8 @@ struct ControlLayout {
 struct MenuEntryLayout {
     QString name;
     QString caption;
-    QString shows;  // the window that a click on the entry shows; empty for a sub-menu
+    QString shows;   // the window that a click on the entry shows; empty for a sub-menu
+    QChar mnemonic;  // the key that chooses it with Alt, a character of its caption
     std::vector<MenuEntryLayout> entries;
 };
 

@@ -1,21 +1,169 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/livewindow.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmapCache>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 
+#include "toolkit/accessibility.h"
 #include "toolkit/units.h"
 
 namespace toolkit {
+
+// ---- the keyboard ----
+
+namespace {
+
+// The window a widget belongs to: a companion's panel is a window of its own.
+LiveWindow* nearestLiveWindow(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* window = qobject_cast<LiveWindow*>(w))
+            return window;
+    return nullptr;
+}
+
+}  // namespace
+
+// Brings every key press to the window of the widget that has the focus, and every press of the
+// mouse too, which ends the showing of the keyboard focus.
+class KeyboardRouter : public QObject {
+public:
+    static void ensure() {
+        static KeyboardRouter* router = [] {
+            auto* r = new KeyboardRouter(qApp);
+            qApp->installEventFilter(r);
+            connect(qApp, &QApplication::focusChanged, r, [](QWidget* old, QWidget* now) {
+                for (QWidget* w : {old, now})
+                    if (LiveWindow* window = nearestLiveWindow(w)) {
+                        window->focusChanged();
+                        // A panel's host shows no frame of its own while the panel has the focus.
+                        if (auto* host = qobject_cast<LiveWindow*>(window->window());
+                            host && host != window)
+                            host->focusChanged();
+                    }
+            });
+            return r;
+        }();
+        Q_UNUSED(router);
+    }
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::MouseButtonPress &&
+            type != QEvent::MouseButtonDblClick)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        LiveWindow* window = nearestLiveWindow(widget);
+        if (!window)
+            return false;
+        if (type != QEvent::KeyPress) {
+            window->setKeyboardInUse(false);
+            return false;
+        }
+        // A key is offered to the focus widget and then to its parents: only the first counts.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? widget != focus : !widget->isWindow())
+            return false;
+        return window->keyPressed(widget, static_cast<QKeyEvent*>(event));
+    }
+};
+
+namespace {
+
+// The frame around the control that has the keyboard focus: blue outside, white inside, so that it
+// shows on the program's pale, grey and black grounds alike. Drawn over the window, never in it.
+class FocusFrame : public QWidget {
+public:
+    explicit FocusFrame(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("focusFrame"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    static int thickness() { return 3 * std::max(1, int(std::lround(scaleFactor()))); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const int t = thickness();
+        const int inner = t / 3;
+        const QRect r = rect();
+        const QRegion band = QRegion(r).subtracted(QRegion(r.adjusted(t, t, -t, -t)));
+        painter.setClipRegion(band);
+        painter.fillRect(r, QColor(0, 0, 255));
+        painter.setClipRegion(QRegion(r.adjusted(t - inner, t - inner, inner - t, inner - t))
+                                  .subtracted(QRegion(r.adjusted(t, t, -t, -t))));
+        painter.fillRect(r, Qt::white);
+    }
+};
+
+}  // namespace
+
+// The menu bar's own style: each entry's key underlined while the keyboard drives the menus, and
+// never otherwise, so that the captions show as stored.
+class MnemonicStyle : public QProxyStyle {
+public:
+    MnemonicStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void setKey(const QString& caption, QChar key) { m_keys[caption] = key; }
+    void setShown(bool shown) { m_shown = shown; }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_UnderlineShortcut)
+            return m_shown ? 1 : 0;
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && (element == CE_MenuBarItem || element == CE_MenuItem)) {
+            QStyleOptionMenuItem marked = *item;
+            marked.text = withMarker(item->text);
+            QProxyStyle::drawControl(element, &marked, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    // The caption as the painter's mnemonic syntax has it: its own ampersands doubled, one before
+    // the key.
+    QString withMarker(const QString& caption) const {
+        const auto it = m_keys.find(caption);
+        const int at =
+            it == m_keys.end() ? -1 : int(caption.indexOf(it->second, 0, Qt::CaseInsensitive));
+        QString marked;
+        for (int i = 0; i < caption.size(); ++i) {
+            if (i == at)
+                marked += QLatin1Char('&');
+            marked += caption.at(i);
+            if (caption.at(i) == QLatin1Char('&'))
+                marked += QLatin1Char('&');
+        }
+        return marked;
+    }
+
+    std::map<QString, QChar> m_keys;
+    bool m_shown = false;
+};
 
 // ---- ClientArea ----
 
@@ -77,21 +225,6 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
     return flags;
 }
 
-// A docked companion is read as a panel of its activity window; a window as before.
-class LiveWindowAccessible : public QAccessibleWidget {
-public:
-    explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
-    QAccessible::Role role() const override {
-        return widget()->isWindow() ? QAccessible::Client : QAccessible::Pane;
-    }
-};
-
-QAccessibleInterface* liveWindowAccessible(const QString& className, QObject* object) {
-    if (className != QLatin1String("toolkit::LiveWindow") || !object || !object->isWidgetType())
-        return nullptr;
-    return new LiveWindowAccessible(static_cast<QWidget*>(object));
-}
-
 // A tooltip shows just under the pointer, over the next box: a press on it is passed on to what
 // lies beneath, so that a drag started at once still starts.
 class TooltipsLetPressesThrough : public QObject {
@@ -133,12 +266,11 @@ constexpr Qt::WindowStates kSizedStates =
 
 LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
-    static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(liveWindowAccessible);
-        qApp->installEventFilter(new TooltipsLetPressesThrough(qApp));
-        return true;
-    }();
-    Q_UNUSED(accessibleInstalled);
+    KeyboardRouter::ensure();
+    installAccessibility();
+    static const bool tooltipsInstalled =
+        (qApp->installEventFilter(new TooltipsLetPressesThrough(qApp)), true);
+    Q_UNUSED(tooltipsInstalled);
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAccessibleName(layout.caption);
@@ -200,12 +332,16 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
 
     for (const ControlLayout& control : layout.controls)
         addControl(control);
+    m_focusFrame = new FocusFrame(m_client);
+    if (m_menuBar)
+        buildMnemonics();
 
     setGeometryTwips(layout.geometry);
 }
 
 LiveWindow::~LiveWindow() {
     delete m_dragOutline;
+    delete m_menuStyle;
 }
 
 void LiveWindow::setEvents(WindowEvents* events) {
@@ -495,16 +631,19 @@ QWidget* LiveWindow::controlAt(QPoint clientPos) const {
 }
 
 DragArgs LiveWindow::dragArgsAt(QPoint globalPos, DragState state) const {
+    return dragArgsOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos, state);
+}
+
+DragArgs LiveWindow::dragArgsOver(QWidget* target, QPoint globalPos, DragState state) const {
     DragArgs args;
     args.source = m_dragSource;
     args.state = state;
-    const QPoint clientPos = m_client->mapFromGlobal(globalPos);
-    QWidget* target = controlAt(clientPos);
     // A disabled control takes no drag events: they belong to the window, as with a press.
     if (target && !target->isEnabled())
         target = nullptr;
     args.targetWidget = target;
-    const QPoint local = target ? target->mapFromGlobal(globalPos) : clientPos;
+    const QPoint local =
+        target ? target->mapFromGlobal(globalPos) : m_client->mapFromGlobal(globalPos);
     args.position = QPointF(pixelsToTwips(local.x()), pixelsToTwips(local.y()));
     if (target)
         args.target = idOf(target);
@@ -537,11 +676,14 @@ void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
 }
 
 void LiveWindow::dragMoved(QPoint globalPos) {
-    if (!m_dragSource)
-        return;
+    if (m_dragSource)
+        moveOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos);
+}
+
+void LiveWindow::moveOver(QWidget* over, QPoint globalPos) {
     if (m_dragOutline)
         m_dragOutline->move(m_client->mapFromGlobal(globalPos - m_dragOffset));
-    DragArgs args = dragArgsAt(globalPos, DragState::Over);
+    DragArgs args = dragArgsOver(over, globalPos, DragState::Over);
     QWidget* target = args.targetWidget;
     if (target != m_dragLastTarget) {
         if (m_dragLastTarget) {
@@ -563,20 +705,340 @@ void LiveWindow::dragMoved(QPoint globalPos) {
 }
 
 void LiveWindow::dragReleased(QPoint globalPos) {
-    if (!m_dragSource)
-        return;
-    const DragArgs args = dragArgsAt(globalPos, DragState::Over);
+    if (m_dragSource)
+        releaseOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos);
+}
+
+void LiveWindow::releaseOver(QWidget* over, QPoint globalPos) {
+    const DragArgs args = dragArgsOver(over, globalPos, DragState::Over);
     delete m_dragOutline;
     m_dragLastTarget = nullptr;
     // The source is kept until the drop has been delivered: the handler reads its text and Tag.
     m_events->dragDropped(args);
     m_dragSource = nullptr;
+    m_carried = false;
 }
 
 void LiveWindow::cancelDrag() {
     delete m_dragOutline;
+    m_carried = false;
     m_dragSource = nullptr;
     m_dragLastTarget = nullptr;
+}
+
+// ---- the keyboard's drag ----
+
+void LiveWindow::pickUp(TextBox* source) {
+    if (!source || !source->isDraggable())
+        return;
+    dragStarted(source, source->mapToGlobal(source->rect().center()));
+    if (m_dragSource != source)
+        return;
+    m_carried = true;
+    announce(this, QStringLiteral("pris : ") + displayText(source->text()).simplified());
+}
+
+void LiveWindow::dropOn(QWidget* target) {
+    if (!isCarrying())
+        return;
+    const QWidget* at = target ? target : m_client;
+    const QPoint globalPos = at->mapToGlobal(at->rect().center());
+    const int announced = announcementCount();
+    const QString nameBefore = target ? target->accessibleName() : QString();
+    const QPointer<QWidget> dropped(target);
+    // Dropped where it was picked up, the box has not moved: no move to report.
+    if (target != m_dragLastTarget)
+        moveOver(target, globalPos);
+    if (m_dragSource)
+        releaseOver(target, globalPos);
+    // What the drop made of the box, unless the window said it already.
+    if (dropped && announcementCount() == announced && dropped->accessibleName() != nameBefore)
+        announce(dropped, dropped->accessibleName());
+}
+
+void LiveWindow::putBack() {
+    if (!isCarrying())
+        return;
+    const QString text = displayText(m_dragSource->text()).simplified();
+    cancelDrag();
+    announce(this, QStringLiteral("reposé : ") + text);
+}
+
+QWidget* LiveWindow::controlOf(QWidget* widget) const {
+    for (QWidget* w = widget; w && w != this; w = w->parentWidget()) {
+        if (w == m_client->surface())
+            return w;
+        for (const Entry& entry : m_controls)
+            if (entry.widget == w)
+                return w;
+    }
+    return nullptr;
+}
+
+QWidget* LiveWindow::focusedControl() const {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && nearestLiveWindow(focus) == this ? controlOf(focus) : nullptr;
+}
+
+bool LiveWindow::keyPressed(QWidget* receiver, QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    setKeyboardInUse(true);
+    if (m_dragSource && !m_carried)
+        return false;  // the mouse is dragging
+    const bool plain = modifiers == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        QWidget* control = controlOf(receiver);
+        if (isCarrying()) {
+            dropOn(control == m_client->surface() ? nullptr : control);
+            return true;
+        }
+        if (auto* box = qobject_cast<TextBox*>(control); box && box->isDraggable()) {
+            pickUp(box);
+            return true;
+        }
+        return false;
+    }
+    if (plain && key == Qt::Key_Escape) {
+        if (isCarrying()) {
+            putBack();
+            return true;
+        }
+        if (m_escapeKey == EscapeKey::Closes) {
+            close();
+            return true;
+        }
+        return false;
+    }
+    if (key == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        // A panel has no close box: the window it stands in closes, as its close box would.
+        if (auto* top = qobject_cast<LiveWindow*>(window()))
+            top->close();
+        return true;
+    }
+    if (m_menuBar && plain && key == Qt::Key_F10) {
+        openMenuBar();
+        return true;
+    }
+    if (m_menuBar && key == Qt::Key_Alt) {
+        setMnemonicsShown(true);
+        return false;
+    }
+    if (m_menuBar && modifiers == Qt::AltModifier && event->text().size() == 1) {
+        const QChar wanted = event->text().at(0).toUpper();
+        for (QAction* action : m_menuBar->actions()) {
+            if (action->property("mnemonic").toChar() != wanted)
+                continue;
+            setMnemonicsShown(true);
+            if (action->menu())
+                m_menuBar->setActiveAction(action);
+            else
+                action->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- the keyboard focus ----
+
+void sortInReadingOrder(std::vector<QWidget*>& controls) {
+    std::stable_sort(controls.begin(), controls.end(), [](QWidget* a, QWidget* b) {
+        const QRect ga = a->geometry(), gb = b->geometry();
+        return std::pair(ga.top(), ga.left()) < std::pair(gb.top(), gb.left());
+    });
+}
+
+void LiveWindow::setKeyboardGroups(std::vector<std::vector<QWidget*>> groups) {
+    m_keyboardGroups.clear();
+    for (const auto& group : groups)
+        m_keyboardGroups.emplace_back(group.begin(), group.end());
+    if (isVisible())
+        applyKeyboardOrder();
+}
+
+void LiveWindow::applyKeyboardOrder() {
+    std::vector<std::vector<QWidget*>> groups;
+    if (m_keyboardGroups.empty()) {
+        std::vector<QWidget*> boxes, others;
+        for (const Entry& entry : m_controls) {
+            QWidget* w = entry.widget;
+            if (!w || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            auto* box = qobject_cast<TextBox*>(w);
+            (box && box->isDraggable() ? boxes : others).push_back(w);
+        }
+        groups = {boxes, others};
+    } else {
+        for (const auto& group : m_keyboardGroups) {
+            std::vector<QWidget*>& g = groups.emplace_back();
+            for (QWidget* w : group)
+                if (w)
+                    g.push_back(w);
+        }
+    }
+    if (QWidget* surface = m_client->surface())
+        groups.push_back({surface});
+    QWidget* previous = m_client;
+    for (std::vector<QWidget*>& group : groups) {
+        sortInReadingOrder(group);
+        for (QWidget* w : group) {
+            QWidget::setTabOrder(previous, w);
+            previous = w;
+        }
+    }
+}
+
+void LiveWindow::focusFirstControl() {
+    const std::vector<QWidget*> stops = tabStops(false);
+    (stops.empty() ? m_client : stops.front())->setFocus(Qt::TabFocusReason);
+}
+
+void LiveWindow::setKeyboardInUse(bool inUse) {
+    if (m_keyboardInUse == inUse)
+        return;
+    m_keyboardInUse = inUse;
+    if (!inUse)
+        setMnemonicsShown(false);
+    focusChanged();
+}
+
+void LiveWindow::focusChanged() {
+    QWidget* control = focusedControl();
+    if (m_focusFrame) {
+        if (control && m_keyboardInUse && isActiveWindow()) {
+            const int t = FocusFrame::thickness();
+            m_focusFrame->setGeometry(
+                control->geometry().adjusted(-t, -t, t, t).intersected(m_client->rect()));
+            m_focusFrame->show();
+            m_focusFrame->raise();
+        } else {
+            m_focusFrame->hide();
+        }
+    }
+    if (control != m_lastFocused) {
+        m_lastFocused = control;
+        Q_EMIT focusedControlChanged(control);
+    }
+}
+
+std::vector<QWidget*> LiveWindow::tabStops(bool withPanels) {
+    applyKeyboardOrder();
+    std::vector<QWidget*> stops;
+    for (QWidget* w = m_client->nextInFocusChain(); w != m_client; w = w->nextInFocusChain()) {
+        if (nearestLiveWindow(w) == this && w->isVisibleTo(this) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            stops.push_back(w);
+    }
+    if (!withPanels)
+        return stops;
+    // The companions standing in the window come after its own controls, as they stand to
+    // their right.
+    for (auto* panel : m_client->findChildren<LiveWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        if (panel->isVisibleTo(this)) {
+            const std::vector<QWidget*> more = panel->tabStops(false);
+            stops.insert(stops.end(), more.begin(), more.end());
+        }
+    return stops;
+}
+
+bool LiveWindow::focusNextPrevChild(bool next) {
+    // Tab goes through the whole window, its companion's panel after its own controls.
+    if (auto* host = isPanel() ? nearestLiveWindow(parentWidget()) : nullptr)
+        return host->focusNextPrevChild(next);
+    const std::vector<QWidget*> stops = tabStops(true);
+    if (stops.empty())
+        return false;
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    std::size_t index = 0;
+    if (at == stops.end())
+        index = next ? 0 : stops.size() - 1;
+    else if (next)
+        index = (std::size_t(at - stops.begin()) + 1) % stops.size();
+    else
+        index = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+    stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void LiveWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    applyKeyboardOrder();
+    // A companion's panel never takes the keyboard from its activity window by being shown.
+    if (isPanel())
+        return;
+    // Nothing has the focus until the pupil presses Tab: the first press reaches the first
+    // control, and no control looks chosen when the window opens.
+    if (!focusWidget())
+        m_client->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the menu's keys ----
+
+void LiveWindow::buildMnemonics() {
+    m_menuStyle = new MnemonicStyle;
+    m_menuBar->setStyle(m_menuStyle);
+    const std::function<void(const QList<QAction*>&, const std::vector<MenuEntryLayout>&)> mark =
+        [&](const QList<QAction*>& actions, const std::vector<MenuEntryLayout>& entries) {
+            for (int i = 0; i < actions.size() && i < int(entries.size()); ++i) {
+                const MenuEntryLayout& entry = entries[std::size_t(i)];
+                actions[i]->setProperty("mnemonic", entry.mnemonic);
+                if (!entry.mnemonic.isNull())
+                    m_menuStyle->setKey(entry.caption, entry.mnemonic);
+                if (QMenu* menu = actions[i]->menu()) {
+                    menu->setStyle(m_menuStyle);
+                    menu->installEventFilter(this);
+                    connect(menu, &QMenu::aboutToHide, this, [this] { setMnemonicsShown(false); });
+                    mark(menu->actions(), entry.entries);
+                }
+            }
+        };
+    mark(m_menuBar->actions(), m_layout.menu);
+}
+
+void LiveWindow::setMnemonicsShown(bool shown) {
+    if (!m_menuStyle)
+        return;
+    m_menuStyle->setShown(shown);
+    m_menuBar->update();
+    for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
+        if (menu->isVisible())
+            menu->update();
+}
+
+void LiveWindow::openMenuBar() {
+    if (m_menuBar->actions().isEmpty())
+        return;
+    setMnemonicsShown(true);
+    // The bar takes the keys: the arrows go along it, Down or Enter opens an entry.
+    m_menuBar->setFocus(Qt::ShortcutFocusReason);
+    m_menuBar->setActiveAction(m_menuBar->actions().first());
+}
+
+bool LiveWindow::menuKeyPressed(QMenu* menu, QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::ShiftModifier;
+    if (event->text().size() != 1 || (modifiers != Qt::NoModifier && modifiers != Qt::AltModifier))
+        return false;
+    const QChar wanted = event->text().at(0).toUpper();
+    for (QAction* action : menu->actions()) {
+        if (action->property("mnemonic").toChar() != wanted || !action->isEnabled())
+            continue;
+        // Chosen as Return chooses the highlighted entry, so that the menus close as they should.
+        menu->setActiveAction(action);
+        QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &choose);
+        return true;
+    }
+    return false;
+}
+
+bool LiveWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        if (auto* menu = qobject_cast<QMenu*>(watched))
+            return menuKeyPressed(menu, static_cast<QKeyEvent*>(event));
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QFrame>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +23,12 @@ struct MouseArgs {
     Qt::KeyboardModifiers shift;
     QPointF position;  // in the window's drawing unit (twips where the window does not draw)
 };
+
+// Sorts controls as they are read: by rows from the top, each row from the left.
+void sortInReadingOrder(std::vector<QWidget*>& controls);
+
+// What Escape does in a window that carries nothing.
+enum class EscapeKey { Nothing, Closes };
 
 struct DragArgs {
     ControlId target;  // the control under the pointer (empty name: the window's background)
@@ -128,17 +136,40 @@ public:
     // will take (the screen's available area when maximised).
     QSizeF clientSizeTwips() const;
 
-    // The keyboard or a test can drive the same drag as the mouse.
-    void beginDrag(TextBox* source, QPoint globalPos) { dragStarted(source, globalPos); }
-    void moveDrag(QPoint globalPos) { dragMoved(globalPos); }
-    void endDrag(QPoint globalPos) { dragReleased(globalPos); }
     void cancelDrag();
     bool isDragging() const { return dragging(); }
     TextBox* draggedBox() const { return m_dragSource; }
 
+    // The keyboard drives the same drag as the mouse: Space or Enter on a draggable box picks it
+    // up, on any control (or the window, with none) releases it over that control's centre, with
+    // the same DragOver and DragDrop events as a pointer moved there; Escape puts it back.
+    void pickUp(TextBox* source);
+    void dropOn(QWidget* target);
+    void putBack();
+    bool isCarrying() const { return m_dragSource && m_carried; }
+
+    // The order of Tab: the groups one after the other, each in reading order (by rows, then from
+    // left to right). Without groups: the draggable boxes, the buttons, the drawing surface.
+    void setKeyboardGroups(std::vector<std::vector<QWidget*>> groups);
+    void setEscapeKey(EscapeKey key) { m_escapeKey = key; }
+    // Gives the keyboard focus to the first control of the Tab order.
+    void focusFirstControl();
+
+    // The pupil is using the keyboard here: the focus is shown. A press of the mouse ends it.
+    bool keyboardInUse() const { return m_keyboardInUse; }
+    void setKeyboardInUse(bool inUse);
+    // The control that has the keyboard focus (a box, a button, the surface); null otherwise.
+    QWidget* focusedControl() const;
+    // Handles the program's own keys for the widget that has the focus; true when used.
+    bool keyPressed(QWidget* receiver, QKeyEvent* event);
+
     // The control under a point of the client area, as the drag sees it (visible controls only).
     QWidget* controlAt(QPoint clientPos) const;
     ControlId idOf(const QWidget* control) const;
+
+Q_SIGNALS:
+    // The keyboard focus moved onto another control of this window, or left them (null).
+    void focusedControlChanged(QWidget* control);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +177,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct Entry {
@@ -172,6 +206,21 @@ private:
     void dragReleased(QPoint globalPos) override;
     bool dragging() const override { return m_dragSource != nullptr; }
     DragArgs dragArgsAt(QPoint globalPos, DragState state) const;
+    DragArgs dragArgsOver(QWidget* target, QPoint globalPos, DragState state) const;
+    void moveOver(QWidget* target, QPoint globalPos);
+    void releaseOver(QWidget* target, QPoint globalPos);
+
+    friend class KeyboardRouter;
+    void applyKeyboardOrder();
+    // Where Tab goes in this window, in order: its own controls, then, when asked, its
+    // companions' panels.
+    std::vector<QWidget*> tabStops(bool withPanels);
+    void focusChanged();
+    QWidget* controlOf(QWidget* widget) const;
+    void buildMnemonics();
+    void openMenuBar();
+    bool menuKeyPressed(QMenu* menu, QKeyEvent* event);
+    void setMnemonicsShown(bool shown);
 
     WindowLayout m_layout;
     WindowEvents* m_events;
@@ -186,6 +235,14 @@ private:
     QPointer<QFrame> m_dragOutline;
     QPoint m_dragOffset;
     QPointer<QWidget> m_dragLastTarget;
+    bool m_carried = false;  // picked up with the keyboard
+
+    std::vector<std::vector<QPointer<QWidget>>> m_keyboardGroups;
+    EscapeKey m_escapeKey = EscapeKey::Nothing;
+    bool m_keyboardInUse = false;
+    QPointer<QWidget> m_focusFrame;
+    QPointer<QWidget> m_lastFocused;
+    class MnemonicStyle* m_menuStyle = nullptr;
 };
 
 }  // namespace toolkit

@@ -33,6 +33,24 @@ const ProofData* ProofWritingForm::proof() {
 
 void ProofWritingForm::onLoad() {
     m_complete = false;
+    if (toolkit::TextBox* message = textBox(kMessage))
+        message->setUse(toolkit::TextUse::Message);
+    // Tab goes through the grey sentences, then the lines of the proof, then the buttons.
+    const ProofData* data = proof();
+    if (!data)
+        return;
+    std::vector<QWidget*> sentences, lines, buttons;
+    for (toolkit::TextBox* box : window()->controlsOf<toolkit::TextBox>()) {
+        const toolkit::ControlId& id = box->id();
+        const bool line = id.name == data->slotArray && id.index >= 0 && id.index < data->slotCount;
+        if (line)
+            lines.push_back(box);
+        else if (id.name == data->sourceArray && box->isDraggable())
+            sentences.push_back(box);
+    }
+    for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
+        buttons.push_back(b);
+    window()->setKeyboardGroups({sentences, lines, buttons});
 }
 
 void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
@@ -111,6 +129,10 @@ void ProofWritingForm::verify() {
         if (!slot || !key || slot->tag().isEmpty() || slot->tag() != key->tag())
             continue;
         slot->setEnabled(false);
+        // Kept as it is from now on, and heard as right.
+        if (const toolkit::ControlLayout* stored =
+                window()->layout().control(data->slotArray, row.slot))
+            slot->setSpokenPlace(stored->accessibleName + QStringLiteral(", juste"));
         key->hide();
     }
     for (int i = 0; i < data->slotCount; ++i) {

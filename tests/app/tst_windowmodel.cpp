@@ -258,7 +258,9 @@ private Q_SLOTS:
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(!focus || !companion->isAncestorOf(focus));
         toolkit::TextBox* source = activity->textBox(QStringLiteral("Text5"), 9);
-        activity->beginDrag(source, source->mapToGlobal(source->rect().center()));
+        const QPoint grip = source->mapTo(activity, source->rect().center());
+        QTest::mousePress(activity->windowHandle(), Qt::LeftButton, {}, grip);
+        QTest::mouseMove(activity->windowHandle(), grip + QPoint(4, 3));
         const QObjectList& stack = activity->clientArea()->children();
         QWidget* outline =
             activity->clientArea()->findChild<QWidget*>(QStringLiteral("dragOutline"));

@@ -61,6 +61,21 @@ for acc in walk(diagram):
         texts.append((acc.name, t.getText(0, t.characterCount)))
 if not any("médiatrices" in text for _, text in texts):
     sys.exit("the statement is not readable: %r" % texts[:5])
-if not any(name == "case à compléter" for name, _ in texts):
-    sys.exit("empty slots are not named by their role")
+names = {name for name, _ in texts}
+for place in ["case 1 sur 8 : affirmation", "case 2 sur 8 : propriété"]:
+    if place not in names:
+        sys.exit("the empty slots are not named by their place: no %r in %r" % (place, names))
+# The statement and the labels are read as text, not as unavailable controls; the arrows say
+# nothing; the companion's figure says what it shows.
+labels = [a for a in walk(diagram) if a.getRoleName() == "label"]
+statement = [a for a in labels if a.name.startswith("Considérer un triangle ABC")]
+if not statement or not statement[0].getState().contains(pyatspi.STATE_ENABLED):
+    sys.exit("the statement is not read as enabled text: %r" % [a.name for a in labels])
+for acc in walk(diagram):
+    if acc.getRoleName() == "image" and acc.getState().contains(pyatspi.STATE_SHOWING):
+        sys.exit("a decoration is shown to screen readers: %r" % acc.name)
+figures = [a for a in walk(app) if a.name == "figure"]
+if not any("triangle ABC" in a.description for a in figures):
+    sys.exit("no figure says what it shows: %r" % [a.description for a in figures])
+
 print("accessibility: %d menu entries, %d text boxes read in the diagram" % (len(entries), len(texts)))

@@ -112,8 +112,9 @@ if SCREEN:
 time.sleep(0.5)
 if not diagram.getState().contains(pyatspi.STATE_ACTIVE):
     failures.append("the diagram window is not active once its companion is shown")
-# The keyboard is the activity window's: Tab reaches its CONTINUER, Space presses it.
-for _ in range(8):
+# The keyboard is the activity window's: Tab reaches its CONTINUER after its boxes, Space
+# presses it.
+for _ in range(60):
     key("Tab")
     f = focused_in(diagram)
     if f is not None and f.name == "CONTINUER":

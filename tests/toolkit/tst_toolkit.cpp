@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QPainter>
@@ -278,17 +279,78 @@ private Q_SLOTS:
         QCOMPARE(shot.pixel(shot.width() / 2, row), qRgb(0, 0, 0));
     }
 
-    void keyboardCanDriveTheSameDrag() {
+    // Space on a box picks it up, Space on another drops it there: the window reports what a
+    // pointer pressed on the first box's centre, moved straight to the other's and released
+    // there reports. Escape puts the box back with no drop.
+    void keyboardDrivesTheSameDrag_data() {
+        QTest::addColumn<int>("tabs");  // from the picked box to the drop
+        QTest::addColumn<QString>("target");
+        QTest::newRow("onto a slot") << 1 << "Text5(1)";
+        QTest::newRow("onto the empty box") << 2 << "Text5(2)";
+        QTest::newRow("onto itself") << 0 << "Text5(0)";
+        QTest::newRow("onto the button") << 3 << "Command1";
+        QTest::newRow("put back") << -1 << "";
+    }
+    void keyboardDrivesTheSameDrag() {
+        QFETCH(int, tabs);
+        QFETCH(QString, target);
+        QStringList byMouse;
+        if (tabs >= 0) {
+            ShownDragWindow shown;
+            QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+            QWidget* to = shown.window.findChild<QWidget*>(target);
+            QVERIFY(to);
+            QWindow* handle = shown.window.windowHandle();
+            const QPoint from = centreInWindow(shown.window.textBox(QStringLiteral("Text5"), 0));
+            QTest::mousePress(handle, Qt::LeftButton, {}, from);
+            QTest::mouseMove(handle, centreInWindow(to));
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, centreInWindow(to));
+            byMouse = shown.log.lines;
+        }
         ShownDragWindow shown;
-        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
         LiveWindow& window = shown.window;
-        EventLog& log = shown.log;
-        TextBox* source = window.textBox(QStringLiteral("Text5"), 0);
-        TextBox* target = window.textBox(QStringLiteral("Text5"), 2);
-        window.beginDrag(source, source->mapToGlobal(source->rect().center()));
-        window.moveDrag(target->mapToGlobal(target->rect().center()));
-        window.endDrag(target->mapToGlobal(target->rect().center()));
-        QCOMPARE(log.lines.last(), QStringLiteral("drop:Text5(2)<-Text5(0)"));
+        QWindow* handle = window.windowHandle();
+        QTest::keyClick(handle, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window.textBox(QStringLiteral("Text5"), 0));
+        QTest::keyClick(handle, Qt::Key_Space);
+        QVERIFY(window.isCarrying());
+        QVERIFY(window.findChild<QFrame*>(QStringLiteral("dragOutline")));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(handle, Qt::Key_Tab);
+        QTest::keyClick(handle, tabs < 0 ? Qt::Key_Escape : Qt::Key_Space);
+        QVERIFY(!window.isDragging());
+        QVERIFY(!window.findChild<QFrame*>(QStringLiteral("dragOutline")));
+        if (tabs >= 0) {
+            QCOMPARE(shown.log.lines, byMouse);
+            QCOMPARE(shown.log.lines.last(), "drop:" + target + "<-Text5(0)");
+        } else {
+            QCOMPARE(shown.log.lines, QStringList{"over:Text5(0)<-Text5(0):enter"});
+        }
+    }
+
+    // Tab goes through the draggable boxes in reading order, then the button; the disabled label
+    // is skipped. The focus is framed once the keyboard is used, and a press of the mouse hides
+    // the frame again.
+    void tabFollowsTheReadingOrder() {
+        ShownDragWindow shown;
+        QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+        LiveWindow& window = shown.window;
+        QWidget* frame = window.findChild<QWidget*>(QStringLiteral("focusFrame"));
+        QVERIFY(frame);
+        QVERIFY(!frame->isVisible());
+        QStringList order;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(order, (QStringList{"Text5(0)", "Text5(1)", "Text5(2)", "Command1", "Text5(0)"}));
+        QVERIFY(frame->isVisible());
+        QVERIFY(frame->geometry().contains(window.textBox(QStringLiteral("Text5"), 0)->geometry()));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(38, 250));
+        QVERIFY(!frame->isVisible());
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QVERIFY(frame->isVisible());
     }
 };
 

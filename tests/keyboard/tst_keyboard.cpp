@@ -1,0 +1,374 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/windowregistry.h"
+#include "canvas/canvas.h"
+#include "canvas/figure.h"
+#include "canvas/keyboardcursor.h"
+#include "diagram/answerkey.h"
+#include "program/program.h"
+#include "study/studyform.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/livewindow.h"
+#include "toolkit/units.h"
+#include "writing/marking.h"
+#include "writing/proofdata.h"
+
+using toolkit::LiveWindow;
+using toolkit::TextBox;
+
+namespace {
+
+const QString kMenu = QString::fromUtf8("sommairedémo");
+
+QStringList sorted(QStringList names) {
+    names.sort();
+    return names;
+}
+
+// What screen readers are told, as "announce:box=text".
+QStringList g_events;
+
+// The pupil at the keyboard: every action is a key pressed in the window that has the focus, as
+// the platform delivers it.
+class Keyboard {
+public:
+    Keyboard() {
+        program::registerAllForms(registry);
+        registry.show(kMenu);
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QWidget* window = QApplication::activePopupWidget();
+        if (!window)
+            window = QApplication::activeWindow();
+        QVERIFY2(window, "no window has the keyboard");
+        QTest::keyClick(window->windowHandle(), k, modifiers);
+    }
+    // Tab until the control has the focus.
+    void tabTo(QWidget* control) {
+        QVERIFY(control);
+        for (int i = 0; i < 100 && QApplication::focusWidget() != control; ++i)
+            key(Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == control, qPrintable(control->objectName()));
+    }
+    void carry(QWidget* from, QWidget* onto) {
+        tabTo(from);
+        key(Qt::Key_Space);
+        tabTo(onto);
+        key(Qt::Key_Space);
+    }
+    void press(QWidget* button) {
+        tabTo(button);
+        key(Qt::Key_Space);
+    }
+    // The menu bar's entry, then the sub-entry, by their keys.
+    void choose(Qt::Key top, std::optional<Qt::Key> entry) {
+        key(top, Qt::AltModifier);
+        if (!entry)
+            return;
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        key(*entry);
+    }
+    // What a window manager does when a window closes: the one below gets the keyboard back.
+    void windowBelowActivated(const QString& name) { registry.liveWindow(name)->activateWindow(); }
+    bool waitActive(const QString& name) {
+        LiveWindow* window = registry.liveWindow(name);
+        return window && QTest::qWaitForWindowActive(window);
+    }
+    LiveWindow* window(const QString& name) const { return registry.liveWindow(name); }
+
+    app::WindowRegistry registry;
+};
+
+Qt::Key digit(int n) {
+    return Qt::Key(Qt::Key_0 + n);
+}
+
+}  // namespace
+
+class TestKeyboard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        toolkit::setAnnouncementObserver([](QWidget* where, const QString& text) {
+            g_events << QStringLiteral("announce:") + where->objectName() + QLatin1Char('=') + text;
+        });
+    }
+    void init() {
+        toolkit::setScaleFactor(1);
+        g_events.clear();
+    }
+
+    // The diagram, the proof and the wrap-up of each example, from the main menu and back to it,
+    // with keys only: the same end states and marks as with the mouse.
+    void everyChainByKeyboard_data() {
+        QTest::addColumn<int>("n");
+        for (int n = 1; n <= 6; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("example %1").arg(n))) << n;
+    }
+    void everyChainByKeyboard() {
+        QFETCH(int, n);
+        const auto name = [n](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
+        Keyboard k;
+        QVERIFY(k.waitActive(kMenu));
+
+        // The study: the figure built with the cross and Enter, then its points moved with their
+        // letter, Space, the arrows and Space, until CONTINUER shows.
+        k.choose(digit(n), Qt::Key_E);
+        QVERIFY(k.waitActive(name("exemple%1p")));
+        LiveWindow* study = k.window(name("exemple%1p"));
+        auto* surface = qobject_cast<canvas::Canvas*>(study->clientArea()->surface());
+        QVERIFY(surface);
+        k.tabTo(surface);
+        QPushButton* next = study->button(QStringLiteral("Command1"));
+        TextBox* message = study->textBox(QStringLiteral("Text1"));
+        auto* form = static_cast<study::StudyForm*>(k.registry.form(name("exemple%1p")));
+        for (int step = 0; step < 80 && next->isHidden(); ++step) {
+            if (!message->text().contains(QStringLiteral("Déplacer"))) {
+                // A press somewhere else each time, round the middle of the figure.
+                const int dx = step % 2 ? 12 : -9, dy = step % 3 ? 7 : -11;
+                for (int i = 0; i < std::abs(dx); ++i)
+                    k.key(dx > 0 ? Qt::Key_Right : Qt::Key_Left, Qt::ShiftModifier);
+                for (int i = 0; i < std::abs(dy); ++i)
+                    k.key(dy > 0 ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+                k.key(Qt::Key_Return);
+                continue;
+            }
+            const canvas::Figure* figure = surface->figure();
+            QVERIFY(figure && !figure->freePoints().empty());
+            const canvas::NamedPoint first = figure->freePoints().front();
+            k.key(Qt::Key(Qt::Key_A + (first.name.at(0).toUpper().unicode() - 'A')));
+            k.key(Qt::Key_Space);
+            for (int i = 0; i < 3; ++i)
+                k.key(step % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
+            const qint16 moves = form->moveCount();
+            k.key(Qt::Key_Space);
+            // The release moved the grabbed point, or it was the one that shows the observation.
+            QVERIFY(form->grabbedPoint() > 0);
+            QVERIFY(form->moveCount() > moves || next->isVisible());
+        }
+        QVERIFY2(next->isVisible(), qPrintable(message->text()));
+        k.press(next);
+
+        // The diagram: every statement and every property onto its box.
+        QCOMPARE(k.registry.openWindows(),
+                 sorted({kMenu, name("exemple%1sch"), name("figure%1sch")}));
+        // The keyboard stays in the activity window; its companion is a panel of it.
+        QVERIFY(k.waitActive(name("exemple%1sch")));
+        LiveWindow* diagram = k.window(name("exemple%1sch"));
+        const diagram::AnswerKey key = diagram::storedAnswerKey(name("exemple%1sch"));
+        for (const diagram::StatementRow& row : key.statements) {
+            TextBox* source = diagram->textBox(key.sources, row.source);
+            TextBox* slot = diagram->textBox(QStringLiteral("Text5"), row.slot);
+            const QString text = source->text();
+            k.carry(source, slot);
+            QCOMPARE(slot->text(), text);
+            QVERIFY(source->isHidden());
+        }
+        for (const diagram::PropertyRow& row : key.properties) {
+            TextBox* slot = diagram->textBox(QStringLiteral("Text6"), row.slot);
+            k.carry(diagram->textBox(key.sources, row.source), slot);
+            QCOMPARE(slot->text(), row.label);
+        }
+        k.press(diagram->button(QStringLiteral("Command1")));
+        QCOMPARE(k.registry.openWindows(), sorted({kMenu, name("exemple%1"), name("figure%1")}));
+
+        // The proof: all but the last line, VERIFIER, the last line, VERIFIER: 18 out of 20.
+        // The keyboard stays in the activity window; its companion is a panel of it.
+        QVERIFY(k.waitActive(name("exemple%1")));
+        LiveWindow* proof = k.window(name("exemple%1"));
+        const writing::ProofData* data = writing::storedProof(name("exemple%1"));
+        QVERIFY(data);
+        const auto place = [&](const writing::AnswerRow& row) {
+            k.carry(proof->textBox(data->sourceArray, row.source),
+                    proof->textBox(data->slotArray, row.slot));
+        };
+        for (std::size_t i = 0; i + 1 < data->answerKey.size(); ++i)
+            place(data->answerKey[i]);
+        QPushButton* verify = proof->button(QStringLiteral("Command2"));
+        k.press(verify);
+        const int lines = data->slotCount;
+        const int placed = int(data->answerKey.size()) - 1;
+        QCOMPARE(proof->textBox(QStringLiteral("Text1"))->text(),
+                 writing::verdictFor(placed, lines, 1).message);
+        place(data->answerKey.back());
+        k.press(verify);
+        QCOMPARE(proof->textBox(QStringLiteral("Text1"))->text(),
+                 writing::verdictFor(lines, lines, 2).message);
+        QCOMPARE(writing::verdictFor(lines, lines, 2).mark, std::optional(18));
+        QVERIFY(verify->isHidden());
+        k.press(proof->button(QStringLiteral("Command1")));
+        QCOMPARE(k.registry.openWindows(), sorted({kMenu, name("exemple%1s"), name("figure%1s")}));
+
+        // The wrap-up: its companion's CONTINUER, reached by Tab after the page, leads back to
+        // the menu.
+        QVERIFY(k.waitActive(name("exemple%1s")));
+        k.press(k.window(name("figure%1s"))->button(QStringLiteral("Command1")));
+        QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
+    }
+
+    // The cross is drawn over the figure and goes without a trace; the figure says what it shows
+    // and where the cross stands; a press of the mouse takes the cross away.
+    void theCrossOverTheFigure() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1"));
+        QVERIFY(k.waitActive(QStringLiteral("figure1")));
+        auto* surface = qobject_cast<canvas::Canvas*>(
+            k.window(QStringLiteral("figure1"))->clientArea()->surface());
+        QVERIFY(surface);
+        const QImage before = surface->grab().toImage();
+        const auto iface = QAccessible::queryAccessibleInterface(surface);
+        const QString shows = iface->text(QAccessible::Description);
+        QCOMPARE(shows, QStringLiteral("points A, B, C et O ; triangle ABC ; segments [AO], [BO] "
+                                       "et [CO] ; médiatrices de [AB] et [AC] ; elles semblent "
+                                       "se couper en O"));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
+
+        k.tabTo(surface);
+        QVERIFY(surface->hasOverlay(QLatin1String(canvas::KeyboardCursor::kOverlay)));
+        QVERIFY(surface->grab().toImage() != before);
+        k.key(Qt::Key_B);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure : curseur sur B"));
+        for (int i = 0; i < 2; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(iface->text(QAccessible::Name),
+                 QStringLiteral("figure : curseur à 20 pixels de B"));
+        QTest::mouseClick(surface->window()->windowHandle(), Qt::LeftButton, {},
+                          surface->mapTo(surface->window(), QPoint(2, surface->height() - 3)));
+        QVERIFY(!surface->hasOverlay(QLatin1String(canvas::KeyboardCursor::kOverlay)));
+        QCOMPARE(surface->grab().toImage(), before);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
+    }
+
+    // Every entry of the menu bar has its key; F10 opens the bar; the captions stay as stored.
+    void theMenuByKeyboard() {
+        Keyboard k;
+        QVERIFY(k.waitActive(kMenu));
+        QMenuBar* bar = k.window(kMenu)->menuBar();
+        for (QAction* a : bar->actions()) {
+            QVERIFY2(!a->text().contains(QLatin1Char('&')), qPrintable(a->text()));
+            QVERIFY2(!a->property("mnemonic").toChar().isNull(), qPrintable(a->text()));
+            if (QMenu* menu = a->menu())
+                for (QAction* entry : menu->actions())
+                    QVERIFY2(!entry->property("mnemonic").toChar().isNull(),
+                             qPrintable(entry->text()));
+        }
+        k.choose(Qt::Key_I, std::nullopt);
+        QCOMPARE(k.registry.openWindows(), sorted({kMenu, QStringLiteral("intro")}));
+        k.press(k.window(QStringLiteral("intro"))->button(QStringLiteral("Command1")));
+        QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
+
+        k.windowBelowActivated(kMenu);
+        QVERIFY(k.waitActive(kMenu));
+        k.key(Qt::Key_F10);
+        QTRY_VERIFY(bar->hasFocus() || QApplication::activePopupWidget());
+        k.key(Qt::Key_Escape);
+
+        // The about box: read out as it opens, closed by Escape.
+        g_events.clear();
+        k.choose(Qt::Key_N, std::nullopt);
+        QVERIFY(k.waitActive(QStringLiteral("Apropos")));
+        QCOMPARE(g_events.size(), 1);
+        QVERIFY2(g_events[0].startsWith(QStringLiteral("announce:Text1=Ecran 600x800 conseillé.")),
+                 qPrintable(g_events[0]));
+        k.key(Qt::Key_Escape);
+        QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
+
+        k.windowBelowActivated(kMenu);
+        QVERIFY(k.waitActive(kMenu));
+        k.choose(Qt::Key_6, Qt::Key_M);
+        QCOMPARE(k.registry.openWindows(),
+                 sorted({kMenu, QStringLiteral("exemple6s"), QStringLiteral("figure6s")}));
+    }
+
+    // F6 goes into the companion's panel and back; Alt+F4, from either, closes what the
+    // activity window's close box closes: the window and its companion with it.
+    void f6AndAltF4() {
+        Keyboard k;
+        QVERIFY(k.waitActive(kMenu));
+        k.choose(digit(2), Qt::Key_R);
+        QVERIFY(k.waitActive(QStringLiteral("exemple2")));
+        LiveWindow* proof = k.window(QStringLiteral("exemple2"));
+        LiveWindow* figure = k.window(QStringLiteral("figure2"));
+        const auto focusIn = [](LiveWindow* w) {
+            QWidget* focus = QApplication::focusWidget();
+            return focus && (focus == w || w->isAncestorOf(focus));
+        };
+        k.key(Qt::Key_F6);
+        QVERIFY(focusIn(figure));
+        k.key(Qt::Key_F6);
+        QVERIFY(focusIn(proof) && !focusIn(figure));
+        k.key(Qt::Key_F6);
+        QVERIFY(focusIn(figure));
+        k.key(Qt::Key_F4, Qt::AltModifier);
+        QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
+    }
+
+    // What a screen reader reads: the boxes by their place and then their statement, the lines
+    // with their number, a right line as right, texts as text, pictures not at all; and each new
+    // message once.
+    void whatAScreenReaderReads() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1sch"));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
+        const auto iface = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
+        TextBox* first = diagram->textBox(QStringLiteral("Text5"), 6);
+        QCOMPARE(iface(first)->text(QAccessible::Name),
+                 QStringLiteral("case 1 sur 8 : affirmation"));
+        QCOMPARE(iface(diagram->textBox(QStringLiteral("Text6"), 0))->text(QAccessible::Name),
+                 QStringLiteral("case 2 sur 8 : propriété"));
+        QCOMPARE(iface(diagram->textBox(QStringLiteral("Text6"), 3))->text(QAccessible::Name),
+                 QStringLiteral("case 8 sur 8 : propriété"));
+        k.registry.liveWindow(QStringLiteral("exemple1sch"))->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        k.carry(diagram->textBox(QStringLiteral("Text5"), 12), first);
+        QCOMPARE(iface(first)->text(QAccessible::Name),
+                 QStringLiteral("case 1 sur 8 : O est sur la médiatrice de [AC]"));
+        for (const char* label : {"Text2", "Text3", "Text4", "Text1"}) {
+            QAccessibleInterface* text = iface(diagram->textBox(QLatin1String(label)));
+            QVERIFY2(!text->state().disabled, label);
+            QCOMPARE(text->role(), QLatin1String(label) == QLatin1String("Text1")
+                                       ? QAccessible::Notification
+                                       : QAccessible::StaticText);
+        }
+        QVERIFY(iface(diagram->textBox(QStringLiteral("Text2")))
+                    ->text(QAccessible::Name)
+                    .startsWith(QStringLiteral("Considérer un triangle ABC.")));
+        QWidget* arrow = diagram->control(QStringLiteral("Picture1"), 0);
+        QVERIFY(iface(arrow)->state().invisible);
+        QVERIFY(iface(arrow)->text(QAccessible::Name).isEmpty());
+
+        k.registry.unload(QStringLiteral("exemple1sch"));
+        k.registry.show(QStringLiteral("figure1"));
+        LiveWindow* proof = k.window(QStringLiteral("exemple1"));
+        proof->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1")));
+        TextBox* line = proof->textBox(QStringLiteral("Text5"), 0);
+        QCOMPARE(iface(line)->text(QAccessible::Name),
+                 QStringLiteral("ligne 1 de la démonstration"));
+        const writing::ProofData* data = writing::storedProof(QStringLiteral("exemple1"));
+        TextBox* sentence = proof->textBox(data->sourceArray, data->answerKey[0].source);
+        const QString said = sentence->toPlainText().simplified();
+        k.carry(sentence, line);
+        QCOMPARE(iface(line)->text(QAccessible::Name), "ligne 1 de la démonstration : " + said);
+        g_events.clear();
+        k.press(proof->button(QStringLiteral("Command2")));
+        QCOMPARE(g_events, QStringList{"announce:Text1=" +
+                                       writing::verdictFor(1, 7, 1).message.simplified()});
+        QVERIFY(!line->isEnabled());
+        QVERIFY(!iface(line)->state().disabled);
+        QCOMPARE(iface(line)->text(QAccessible::Name),
+                 "ligne 1 de la démonstration, juste : " + said);
+        QCOMPARE(iface(proof->textBox(QStringLiteral("Text1")))->text(QAccessible::Name),
+                 proof->textBox(QStringLiteral("Text1"))->toPlainText().simplified());
+    }
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"
