@@ -1,8 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/diagramforms.h"
 
+#include <QPainter>
+#include <QPicture>
+#include <memory>
+#include <set>
+
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
+#include "record/recorder.h"
 
 namespace diagram {
 namespace {
@@ -10,6 +16,48 @@ namespace {
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
     "textes en grisé");
+const QString kMessage = QStringLiteral("Text1");
+const QString kStatement = QStringLiteral("Text2");
+const QString kStatementLabel = QStringLiteral("Text3");
+
+// The diagram as it stands, for the pupil's record: its boxes, arrows and lines, without the
+// buttons, the message line and the statement (the record has it already), recorded as painting
+// commands so that paper shows it sharp.
+record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
+    struct Piece {
+        QPoint at;
+        QPicture picture;
+    };
+    auto pieces = std::make_shared<std::vector<Piece>>();
+    QRect area;
+    for (QWidget* control : window.controlsOf<QWidget>()) {
+        const QString name = window.idOf(control).name;
+        if (control->isHidden() || qobject_cast<toolkit::CommandButton*>(control) ||
+            name == kMessage || name == kStatement || name == kStatementLabel)
+            continue;
+        area |= control->geometry();
+        // One control at a time, so that a box being dragged leaves its outline out.
+        Piece& piece = pieces->emplace_back();
+        piece.at = control->pos();
+        control->render(&piece.picture, QPoint(), QRegion(),
+                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    const QColor background = window.clientArea()->palette().color(QPalette::Window);
+    return {QSizeF(area.size()), [pieces, area, background](QPainter& painter) {
+                painter.fillRect(QRectF(QPointF(0, 0), QSizeF(area.size())), background);
+                for (const Piece& piece : *pieces) {
+                    painter.save();
+                    painter.translate(piece.at - area.topLeft());
+                    // A picture plays itself at the resolution of the device it is played on;
+                    // here the painter is already scaled to the page.
+                    painter.scale(
+                        double(piece.picture.logicalDpiX()) / painter.device()->logicalDpiX(),
+                        double(piece.picture.logicalDpiY()) / painter.device()->logicalDpiY());
+                    painter.drawPicture(0, 0, piece.picture);
+                    painter.restore();
+                }
+            }};
+}
 
 // A proof diagram: the pupil drags grey statements onto the "?" boxes and properties onto the
 // "?" beside the arrows. The diagram's progress is only in its boxes, so each Show starts it
@@ -23,6 +71,7 @@ public:
           m_companion(QStringLiteral("figure%1sch").arg(example)),
           m_key(storedAnswerKey(name())) {}
 
+    void onLoad() override { m_filled.clear(); }
     void onActivate() override {
         if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
             message->setText(kInstruction);
@@ -52,21 +101,29 @@ public:
                 return box->text();
             return std::nullopt;
         };
+        bool matched = false;
         for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
-            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index))
+            if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
+                m_filled.insert(toString(match.slot));
+                matched = true;
+            }
             if (match.hidden) {
                 if (toolkit::TextBox* source = textBox(match.hidden->name, match.hidden->index))
                     source->hide();
             }
             show(m_companion);
         }
+        // Every box filled: the diagram goes into the pupil's record as it now stands.
+        if (matched && isOpen() && m_filled.size() == slotCount(m_key))
+            record::Recorder::instance().keepDiagram(m_example, diagramDrawing(*window()));
     }
 
 private:
     int m_example;
     QString m_companion;
     AnswerKey m_key;
+    std::set<QString> m_filled;  // the boxes matched since the window was shown
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(xvfb at-spi2-core python3-pyatspi dbus)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
+  # Reading the pupil's record back from its PDF.
+  packages+=(poppler-utils)
 fi
 
 missing=()

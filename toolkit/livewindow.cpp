@@ -149,7 +149,7 @@ void LiveWindow::buildMenu(QMenu* menu, const MenuEntryLayout& parent) {
     }
 }
 
-void LiveWindow::addControl(const ControlLayout& layout) {
+QWidget* LiveWindow::addControl(const ControlLayout& layout) {
     QWidget* widget = nullptr;
     switch (layout.kind) {
         case ControlKind::CommandButton: {
@@ -179,6 +179,7 @@ void LiveWindow::addControl(const ControlLayout& layout) {
     if (layout.kind != ControlKind::Line)
         widget->setGeometry(twipsToPixels(layout.geometry));
     m_controls.push_back({{layout.name, layout.index}, widget});
+    return widget;
 }
 
 QWidget* LiveWindow::control(const QString& name, int index) const {
@@ -231,8 +232,10 @@ QRectF LiveWindow::geometryTwips() const {
     const QSize client(g.width(), g.height() - menuHeight);
     QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(client.width()),
                  pixelsToTwips(client.height()));
-    if (g.topLeft() == m_geometryPixels.topLeft()) twips.moveTopLeft(m_geometryTwips.topLeft());
-    if (client == m_geometryPixels.size()) twips.setSize(m_geometryTwips.size());
+    if (g.topLeft() == m_geometryPixels.topLeft())
+        twips.moveTopLeft(m_geometryTwips.topLeft());
+    if (client == m_geometryPixels.size())
+        twips.setSize(m_geometryTwips.size());
     return twips;
 }
 

@@ -96,6 +96,10 @@ public:
         return found;
     }
 
+    // A control that the program adds to the stored ones (the record's IMPRIMER): it dies with the
+    // window like them, and a button's click reaches the form like theirs.
+    QWidget* addControl(const ControlLayout& layout);
+
     // Moves or resizes a control, in twips, as the handlers do.
     void setControlGeometry(QWidget* control, const QRectF& twips);
     QRectF controlGeometry(QWidget* control) const;
@@ -127,7 +131,6 @@ private:
     };
 
     void buildMenu(QMenu* menu, const MenuEntryLayout& entry);
-    void addControl(const ControlLayout& layout);
 
     void dragStarted(TextBox* source, QPoint globalPos) override;
     void dragMoved(QPoint globalPos) override;
@@ -141,7 +144,7 @@ private:
     ClientArea* m_client = nullptr;
     std::vector<Entry> m_controls;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
-    QRect m_geometryPixels;                 // where that put the window
+    QRect m_geometryPixels;  // where that put the window
 
     QPointer<TextBox> m_dragSource;
     QPointer<QFrame> m_dragOutline;

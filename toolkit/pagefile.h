@@ -19,7 +19,9 @@ QStringList pageFolders();
 std::optional<QString> findPage(const QString& fileName);
 
 // Finds a page and reads it. A page that is missing or unreadable gives a document holding a
-// French message that names the file, so the view always has something to show.
-std::unique_ptr<QTextDocument> openPage(const QString& fileName);
+// French message that names the file, so the view always has something to show. Sized for the
+// screen, or at the given scale (1 on paper).
+std::unique_ptr<QTextDocument> openPage(const QString& fileName,
+                                        std::optional<double> scale = std::nullopt);
 
 }  // namespace toolkit

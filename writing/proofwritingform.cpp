@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/proofwritingform.h"
 
+#include <QShortcut>
+#include <algorithm>
+
+#include "record/recorder.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
 #include "writing/proofdata.h"
@@ -11,6 +15,10 @@ namespace {
 const QString kVerify = QStringLiteral("Command2");
 const QString kContinue = QStringLiteral("Command1");
 const QString kMessage = QStringLiteral("Text1");
+const QString kStatement = QStringLiteral("Text2");
+// Not stored: the program adds it, shown once the proof is complete.
+const QString kPrint = QStringLiteral("Imprimer");
+constexpr double kPrintGap = 120;  // twips between IMPRIMER and CONTINUER
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
@@ -32,6 +40,68 @@ const ProofData* ProofWritingForm::proof() {
 
 void ProofWritingForm::onLoad() {
     m_complete = false;
+    addRecordControls();
+}
+
+// IMPRIMER is a copy of CONTINUER under another name and caption, hidden until the proof is
+// complete; Ctrl+P does what it does, and nothing before.
+void ProofWritingForm::addRecordControls() {
+    const toolkit::ControlLayout* next = window()->layout().control(kContinue);
+    if (!next)
+        return;
+    toolkit::ControlLayout print = *next;
+    print.name = kPrint;
+    print.index = -1;
+    print.text = QStringLiteral("IMPRIMER");
+    print.toolTip = QStringLiteral("Imprimer ta démonstration ou l'enregistrer en PDF (Ctrl+P)");
+    print.visible = false;
+    window()->addControl(print);
+    m_printShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window());
+    m_printShortcut->setEnabled(false);
+    QObject::connect(m_printShortcut, &QShortcut::activated, window(), [this] {
+        if (m_complete)
+            makeRecord();
+    });
+}
+
+// Beside CONTINUER, on its left and of its size, wherever CONTINUER was put; above it instead
+// where the left would cover a control of the window.
+void ProofWritingForm::placePrintButton() {
+    QWidget* print = button(kPrint);
+    QWidget* next = button(kContinue);
+    if (!print || !next)
+        return;
+    const QRectF at = window()->controlGeometry(next);
+    const QRectF places[] = {at.translated(-(at.width() + kPrintGap), 0),
+                             at.translated(0, -(at.height() + kPrintGap))};
+    const auto covers = [&](const QRectF& place) {
+        for (QWidget* other : window()->controlsOf<QWidget>())
+            if (other != print && !other->isHidden() &&
+                window()->controlGeometry(other).intersects(place))
+                return true;
+        return false;
+    };
+    const auto free = std::ranges::find_if(places, [&](const QRectF& p) { return !covers(p); });
+    window()->setControlGeometry(print, free != std::end(places) ? *free : places[0]);
+}
+
+void ProofWritingForm::makeRecord() {
+    const ProofData* data = proof();
+    if (!data || !isOpen())
+        return;
+    record::Record made;
+    made.example = m_example;
+    if (const toolkit::TextBox* statement = textBox(kStatement))
+        made.statement = statement->text();
+    for (int i = 0; i < data->slotCount; ++i)
+        if (const toolkit::TextBox* slot = textBox(data->slotArray, i))
+            made.proofLines << slot->text();
+    made.mark = m_mark;
+    made.verifications = m_verificationsTaken;
+    record::Recorder& recorder = record::Recorder::instance();
+    if (const record::Drawing* diagram = recorder.diagram(m_example))
+        made.diagram = *diagram;
+    recorder.makeRecord(window(), std::move(made));
 }
 
 void ProofWritingForm::placeAtBottomRight(const QString& buttonName, int rightMargin,
@@ -62,6 +132,7 @@ void ProofWritingForm::onActivate() {
     if (!m_complete)
         if (auto* next = button(kContinue))
             next->hide();
+    placePrintButton();
     if (message)
         message->setText(kInstruction);
 }
@@ -77,6 +148,8 @@ void ProofWritingForm::onUnload() {
 void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
     if (id.name == kVerify) {
         verify();
+    } else if (id.name == kPrint) {
+        makeRecord();
     } else if (id.name == kContinue) {
         unload(name());
         unload(m_companion);
@@ -133,8 +206,16 @@ void ProofWritingForm::verify() {
         check->hide();
     if (auto* next = button(kContinue))
         next->show();
+    m_mark = *verdict.mark;
+    m_verificationsTaken = m_verificationCount;
     m_verificationCount = 0;
     m_complete = true;
+    if (auto* print = button(kPrint)) {
+        placePrintButton();
+        print->show();
+    }
+    if (m_printShortcut)
+        m_printShortcut->setEnabled(true);
 }
 
 }  // namespace writing

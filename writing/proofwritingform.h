@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include "app/form.h"
+
+class QShortcut;
 
 namespace writing {
 
@@ -18,6 +21,8 @@ public:
 
     qint16 verificationCount() const { return m_verificationCount; }
     qint16 wellPlacedCount() const { return m_wellPlacedCount; }
+    // The proof in the open window is complete: its record can be made.
+    bool isComplete() const { return m_complete; }
 
     void onLoad() override;
     void onActivate() override;
@@ -30,6 +35,9 @@ private:
     const ProofData* proof();
     void placeAtBottomRight(const QString& buttonName, int rightMargin, int bottomMargin);
     void verify();
+    void addRecordControls();
+    void placePrintButton();
+    void makeRecord();
 
     int m_example;
     QString m_companion;
@@ -38,6 +46,10 @@ private:
     qint16 m_wellPlacedCount = 0;
     // The proof in the open window is complete: CONTINUER stays, whatever activates the window.
     bool m_complete = false;
+    // What the final verification gave, for the record.
+    int m_mark = 0;
+    int m_verificationsTaken = 0;
+    QPointer<QShortcut> m_printShortcut;
 };
 
 }  // namespace writing
