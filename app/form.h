@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/roles.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 
@@ -27,12 +28,15 @@ public:
 // Unload, so a field of a form survives Unload simply by being a member of it.
 class Form {
 public:
-    explicit Form(QString name) : m_name(std::move(name)) {}
+    explicit Form(QString name, ControlRoles controls = {})
+        : m_name(std::move(name)), m_controls(controls) {}
     virtual ~Form() = default;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     const QString& name() const { return m_name; }
+    // The controls its handlers reach by name: its stored layout must have them.
+    ControlRoles controls() const { return m_controls; }
 
     // The activity window that a companion stands in front of; empty for other windows.
     virtual QString activityWindow() const { return {}; }
@@ -65,10 +69,14 @@ protected:
     toolkit::TextBox* textBox(const QString& name, int index = -1) const;
     toolkit::CommandButton* button(const QString& name, int index = -1) const;
     QWidget* control(const QString& name, int index = -1) const;
+    toolkit::TextBox* textBox(const ControlRole& role) const;
+    toolkit::CommandButton* button(const ControlRole& role) const;
+    QWidget* control(const ControlRole& role) const;
 
 private:
     friend class WindowRegistry;
     QString m_name;
+    ControlRoles m_controls;
     Navigator* m_navigator = nullptr;
     toolkit::LiveWindow* m_window = nullptr;
     canvas::Canvas* m_surface = nullptr;

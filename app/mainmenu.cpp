@@ -9,7 +9,7 @@ void MainMenuForm::onLoad() {
     const double width = toolkit::screenWidthTwips();
     const double height = toolkit::screenHeightTwips();
     window()->setGeometryTwips({(width - width) / 2, (height - height) / 2, width, height});
-    if (QWidget* picture = control(QStringLiteral("Image1")))
+    if (QWidget* picture = control(roles::kTitlePicture))
         window()->setControlGeometry(picture, {0, 0, width, height});
 }
 

@@ -10,7 +10,7 @@ namespace app {
 class MainMenuForm : public Form {
 public:
     static constexpr const char* kName = "sommairedémo";
-    MainMenuForm() : Form(QString::fromUtf8(kName)) {}
+    MainMenuForm() : Form(QString::fromUtf8(kName), roles::kMainMenu) {}
 
     void onLoad() override;
     void onMenuClick(const toolkit::MenuEntryLayout& entry) override;

@@ -10,7 +10,7 @@
 namespace app {
 
 void IntroductionForm::onButtonClick(const toolkit::ControlId& button) {
-    if (button.name == QLatin1String("Command1"))
+    if (button.name == roles::kContinue.name)
         unload(name());
 }
 
@@ -32,7 +32,7 @@ QString aboutText() {
 }
 
 void AboutForm::onLoad() {
-    if (toolkit::TextBox* box = textBox(QStringLiteral("Text1")))
+    if (toolkit::TextBox* box = textBox(roles::kAboutText))
         box->setText(aboutText());
 }
 

@@ -8,14 +8,14 @@ namespace app {
 // The introduction: a page and a "CONTINUER" that closes it.
 class IntroductionForm : public Form {
 public:
-    IntroductionForm() : Form(QStringLiteral("intro")) {}
+    IntroductionForm() : Form(QStringLiteral("intro"), roles::kIntroduction) {}
     void onButtonClick(const toolkit::ControlId& button) override;
 };
 
 // The about box: text only, closed with its close box.
 class AboutForm : public Form {
 public:
-    AboutForm() : Form(QStringLiteral("Apropos")) {}
+    AboutForm() : Form(QStringLiteral("Apropos"), roles::kAbout) {}
     void onLoad() override;
 };
 

@@ -16,9 +16,6 @@ namespace {
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
     "textes en grisé");
-const QString kMessage = QStringLiteral("Text1");
-const QString kStatement = QStringLiteral("Text2");
-const QString kStatementLabel = QStringLiteral("Text3");
 
 // The diagram as it stands, for the pupil's record: its boxes, arrows and lines, without the
 // buttons, the message line and the statement (the record has it already), recorded as painting
@@ -33,7 +30,8 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
     for (QWidget* control : window.controlsOf<QWidget>()) {
         const QString name = window.idOf(control).name;
         if (control->isHidden() || qobject_cast<toolkit::CommandButton*>(control) ||
-            name == kMessage || name == kStatement || name == kStatementLabel)
+            name == app::roles::kMessage.name || name == app::roles::kStatement.name ||
+            name == app::roles::kStatementLabel.name)
             continue;
         area |= control->geometry();
         // One control at a time, so that a box being dragged leaves its outline out.
@@ -66,20 +64,20 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
 class DiagramForm : public app::Form {
 public:
     explicit DiagramForm(int example)
-        : Form(QStringLiteral("exemple%1sch").arg(example)),
+        : Form(QStringLiteral("exemple%1sch").arg(example), app::roles::kDiagram),
           m_example(example),
           m_companion(QStringLiteral("figure%1sch").arg(example)),
           m_key(storedAnswerKey(name())) {}
 
     void onLoad() override { m_filled.clear(); }
     void onActivate() override {
-        if (toolkit::TextBox* message = textBox(QStringLiteral("Text1")))
+        if (toolkit::TextBox* message = textBox(app::roles::kMessage))
             message->setText(kInstruction);
     }
     void onClick() override { show(m_companion); }
     void onUnload() override { unload(m_companion); }
     void onButtonClick(const toolkit::ControlId& id) override {
-        if (id.name != QLatin1String("Command1"))
+        if (id.name != app::roles::kContinue.name)
             return;
         if (m_example <= 4) {
             unload(m_companion);

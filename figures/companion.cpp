@@ -44,7 +44,9 @@ QString companionName(int example, Activity activity) {
 }  // namespace
 
 CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setup)
-    : Form(companionName(example, activity)),
+    : Form(companionName(example, activity), activity == Activity::WrapUp
+                                                 ? app::ControlRoles(app::roles::kWrapUpFigure)
+                                                 : app::ControlRoles()),
       m_example(example),
       m_activity(activity),
       m_activityWindow(QStringLiteral("exemple%1").arg(example) + suffix(activity)),
@@ -101,7 +103,7 @@ void CompanionForm::onMouseUp(const toolkit::MouseArgs& args) {
 }
 
 void CompanionForm::onButtonClick(const toolkit::ControlId& id) {
-    if (!isWrapUp() || id.name != QLatin1String("Command1"))
+    if (!isWrapUp() || id.name != app::roles::kContinue.name)
         return;
     if (m_example == 2) {
         // The wrap-up page's Unload closes this window too.

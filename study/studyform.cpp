@@ -17,14 +17,11 @@ void countOne(qint16& counter) {
         ++counter;
 }
 
-const QString kButtonRedo = QStringLiteral("Command2");
-const QString kButtonContinue = QStringLiteral("Command1");
-const QString kMessageBox = QStringLiteral("Text1");
-
 }  // namespace
 
 StudyForm::StudyForm(StudySetup setup)
-    : Form(QStringLiteral("exemple%1p").arg(setup.example)), m_setup(std::move(setup)) {}
+    : Form(QStringLiteral("exemple%1p").arg(setup.example), app::roles::kStudy),
+      m_setup(std::move(setup)) {}
 
 void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint) {
     m_clickCount = clickCount;
@@ -45,7 +42,7 @@ void StudyForm::onActivate() {
 void StudyForm::start() {
     resetCounters();
     message(m_setup.firstMessage);
-    if (auto* next = button(kButtonContinue))
+    if (auto* next = button(app::roles::kContinue))
         next->hide();
 }
 
@@ -54,7 +51,7 @@ void StudyForm::resetCounters() {
 }
 
 void StudyForm::onButtonClick(const toolkit::ControlId& id) {
-    if (id.name == kButtonRedo) {
+    if (id.name == app::roles::kRedo.name) {
         // Examples 5 and 6 unload before resetting; the others reset first.
         const bool resetFirst = m_setup.start == StudyStart::OnLoad;
         if (resetFirst)
@@ -63,7 +60,7 @@ void StudyForm::onButtonClick(const toolkit::ControlId& id) {
         if (!resetFirst)
             resetCounters();
         show(name());
-    } else if (id.name == kButtonContinue) {
+    } else if (id.name == app::roles::kContinue.name) {
         unload(name());
         show(QStringLiteral("figure%1sch").arg(m_setup.example));
     }
@@ -143,12 +140,12 @@ void StudyForm::circle(Point centre, double radius) {
 }
 
 void StudyForm::message(const QString& text) {
-    if (auto* box = textBox(kMessageBox))
+    if (auto* box = textBox(app::roles::kMessage))
         box->setText(text);
 }
 
 void StudyForm::showContinue() {
-    if (auto* next = button(kButtonContinue))
+    if (auto* next = button(app::roles::kContinue))
         next->show();
 }
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/rtfreader.h"
 
+#include "toolkit/rtfcodepages.h"
+#include "toolkit/rtfkeywords.h"
+#include "toolkit/rtfpictures.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QImageReader>
@@ -22,6 +26,8 @@
 namespace toolkit {
 namespace {
 
+using namespace rtf;
+
 // A page's document only ever shows what the page carries: no resource is fetched from a file or
 // the network, even if a picture name happened to look like a path.
 class PageDocument : public QTextDocument {
@@ -32,277 +38,15 @@ protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
-constexpr int kMaxTwips = 31680;                          // 22 inches: far beyond any page
-constexpr int kMaxHalfPoints = 800;                       // 400 points
-constexpr int kMaxUnicodeSkip = 16;                       // \ucN
-constexpr qint64 kMaxPicturePixels = 48LL * 1024 * 1024;  // decoded, for the whole page
-constexpr int kMaxPictureDisplay = 2400;                  // design pixels on a side
+constexpr int kMaxTwips = 31680;     // 22 inches: far beyond any page
+constexpr int kMaxHalfPoints = 800;  // 400 points
+constexpr int kMaxUnicodeSkip = 16;  // \ucN
 // The view lays a paragraph out in a time that grows faster than its length: a paragraph that
 // goes on beyond this is continued in a new one.
 constexpr int kMaxParagraphChars = 10000;
 constexpr int kMaxParagraphRuns = 1000;
 
 enum class Destination { Text, Skip, FontTable, ColorTable, Picture };
-
-enum class Word {
-    Unknown,  // ignored wherever it stands
-    // document and character set
-    Rtf,
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    DefaultTab,
-    Unicode,
-    UnicodeSkip,
-    Bin,
-    // destinations
-    FontTable,
-    ColorTable,
-    Pict,
-    ShapePicture,
-    Skipped,
-    // font table
-    Font,
-    FontNil,
-    FontRoman,
-    FontSwiss,
-    FontModern,
-    FontScript,
-    FontDecor,
-    FontTech,
-    FontBidi,
-    Charset,
-    CodePage,
-    // colour table
-    Red,
-    Green,
-    Blue,
-    // pictures
-    PngBlip,
-    JpegBlip,
-    OtherBlip,
-    PicWidthGoal,
-    PicHeightGoal,
-    PicScaleX,
-    PicScaleY,
-    // breaks and special characters
-    Par,
-    Line,
-    Tab,
-    Cell,
-    Row,
-    EmDash,
-    EnDash,
-    Bullet,
-    LeftQuote,
-    RightQuote,
-    LeftDoubleQuote,
-    RightDoubleQuote,
-    EmSpace,
-    EnSpace,
-    QuarterEmSpace,
-    // character formatting
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineDotted,
-    UnderlineDash,
-    UnderlineWave,
-    UnderlineNone,
-    Strike,
-    Super,
-    Sub,
-    NoSuperSub,
-    Up,
-    Down,
-    FontSize,
-    ForeColor,
-    BackColor,
-    Hidden,
-    Caps,
-    SmallCaps,
-    // paragraph formatting
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    LineSpacing,
-    LineMultiple,
-    TabStop,
-    TabCenter,
-    TabRight,
-    TabDecimal,
-    ParaBackColor,
-};
-
-const std::unordered_map<std::string_view, Word>& words() {
-    static const std::unordered_map<std::string_view, Word> table = {
-        {"rtf", Word::Rtf},
-        {"ansi", Word::Ansi},
-        {"mac", Word::Mac},
-        {"pc", Word::Pc},
-        {"pca", Word::Pca},
-        {"ansicpg", Word::AnsiCodePage},
-        {"deff", Word::DefaultFont},
-        {"deftab", Word::DefaultTab},
-        {"u", Word::Unicode},
-        {"uc", Word::UnicodeSkip},
-        {"bin", Word::Bin},
-
-        {"fonttbl", Word::FontTable},
-        {"colortbl", Word::ColorTable},
-        {"pict", Word::Pict},
-        {"shppict", Word::ShapePicture},
-        // Destinations that hold no text of the page: styles, document properties, headers,
-        // footers, notes, field codes, the fallback of pictures, list definitions, revisions.
-        {"info", Word::Skipped},
-        {"stylesheet", Word::Skipped},
-        {"header", Word::Skipped},
-        {"headerl", Word::Skipped},
-        {"headerr", Word::Skipped},
-        {"headerf", Word::Skipped},
-        {"footer", Word::Skipped},
-        {"footerl", Word::Skipped},
-        {"footerr", Word::Skipped},
-        {"footerf", Word::Skipped},
-        {"footnote", Word::Skipped},
-        {"annotation", Word::Skipped},
-        {"ftnsep", Word::Skipped},
-        {"ftnsepc", Word::Skipped},
-        {"ftncn", Word::Skipped},
-        {"aftnsep", Word::Skipped},
-        {"aftnsepc", Word::Skipped},
-        {"aftncn", Word::Skipped},
-        {"fldinst", Word::Skipped},
-        {"nonshppict", Word::Skipped},
-        {"shpinst", Word::Skipped},
-        {"objdata", Word::Skipped},
-        {"objclass", Word::Skipped},
-        {"objname", Word::Skipped},
-        {"listtable", Word::Skipped},
-        {"listoverridetable", Word::Skipped},
-        {"revtbl", Word::Skipped},
-        {"rsidtbl", Word::Skipped},
-        {"filetbl", Word::Skipped},
-        {"pgdsctbl", Word::Skipped},
-        {"pn", Word::Skipped},
-        {"xe", Word::Skipped},
-        {"tc", Word::Skipped},
-        {"txe", Word::Skipped},
-        {"rxe", Word::Skipped},
-        {"template", Word::Skipped},
-        {"do", Word::Skipped},
-        {"bkmkstart", Word::Skipped},
-        {"bkmkend", Word::Skipped},
-
-        {"f", Word::Font},
-        {"fnil", Word::FontNil},
-        {"froman", Word::FontRoman},
-        {"fswiss", Word::FontSwiss},
-        {"fmodern", Word::FontModern},
-        {"fscript", Word::FontScript},
-        {"fdecor", Word::FontDecor},
-        {"ftech", Word::FontTech},
-        {"fbidi", Word::FontBidi},
-        {"fcharset", Word::Charset},
-        {"cpg", Word::CodePage},
-
-        {"red", Word::Red},
-        {"green", Word::Green},
-        {"blue", Word::Blue},
-
-        {"pngblip", Word::PngBlip},
-        {"jpegblip", Word::JpegBlip},
-        {"emfblip", Word::OtherBlip},
-        {"wmetafile", Word::OtherBlip},
-        {"macpict", Word::OtherBlip},
-        {"dibitmap", Word::OtherBlip},
-        {"wbitmap", Word::OtherBlip},
-        {"pmmetafile", Word::OtherBlip},
-        {"picwgoal", Word::PicWidthGoal},
-        {"pichgoal", Word::PicHeightGoal},
-        {"picscalex", Word::PicScaleX},
-        {"picscaley", Word::PicScaleY},
-
-        {"par", Word::Par},
-        {"sect", Word::Par},
-        {"page", Word::Par},
-        {"line", Word::Line},
-        {"tab", Word::Tab},
-        {"cell", Word::Cell},
-        {"row", Word::Row},
-        {"emdash", Word::EmDash},
-        {"endash", Word::EnDash},
-        {"bullet", Word::Bullet},
-        {"lquote", Word::LeftQuote},
-        {"rquote", Word::RightQuote},
-        {"ldblquote", Word::LeftDoubleQuote},
-        {"rdblquote", Word::RightDoubleQuote},
-        {"emspace", Word::EmSpace},
-        {"enspace", Word::EnSpace},
-        {"qmspace", Word::QuarterEmSpace},
-
-        {"plain", Word::Plain},
-        {"b", Word::Bold},
-        {"i", Word::Italic},
-        {"ul", Word::Underline},
-        {"ulw", Word::Underline},
-        {"uldb", Word::Underline},
-        {"ulth", Word::Underline},
-        {"uld", Word::UnderlineDotted},
-        {"ulthd", Word::UnderlineDotted},
-        {"uldash", Word::UnderlineDash},
-        {"uldashd", Word::UnderlineDash},
-        {"uldashdd", Word::UnderlineDash},
-        {"ulwave", Word::UnderlineWave},
-        {"ulnone", Word::UnderlineNone},
-        {"strike", Word::Strike},
-        {"striked", Word::Strike},
-        {"super", Word::Super},
-        {"sub", Word::Sub},
-        {"nosupersub", Word::NoSuperSub},
-        {"up", Word::Up},
-        {"dn", Word::Down},
-        {"fs", Word::FontSize},
-        {"cf", Word::ForeColor},
-        {"cb", Word::BackColor},
-        {"highlight", Word::BackColor},
-        {"chcbpat", Word::BackColor},
-        {"v", Word::Hidden},
-        {"caps", Word::Caps},
-        {"scaps", Word::SmallCaps},
-
-        {"pard", Word::Pard},
-        {"ql", Word::AlignLeft},
-        {"qc", Word::AlignCenter},
-        {"qr", Word::AlignRight},
-        {"qj", Word::AlignJustify},
-        {"qd", Word::AlignJustify},
-        {"li", Word::LeftIndent},
-        {"ri", Word::RightIndent},
-        {"fi", Word::FirstIndent},
-        {"sb", Word::SpaceBefore},
-        {"sa", Word::SpaceAfter},
-        {"sl", Word::LineSpacing},
-        {"slmult", Word::LineMultiple},
-        {"tx", Word::TabStop},
-        {"tqc", Word::TabCenter},
-        {"tqr", Word::TabRight},
-        {"tqdec", Word::TabDecimal},
-        {"cbpat", Word::ParaBackColor},
-    };
-    return table;
-}
 
 struct CharState {
     bool bold = false;
@@ -352,28 +96,6 @@ struct FontEntry {
     std::optional<int> codePage;  // the document's when not set
 };
 
-enum class PictureFormat { Unknown, Png, Jpeg, Other };
-
-struct PictureData {
-    PictureFormat format = PictureFormat::Unknown;
-    QByteArray bytes;
-    std::optional<int> highNibble;  // the first half of a byte whose second is still to come
-    int widthGoal = 0;              // twips
-    int heightGoal = 0;
-    int scaleX = 100;
-    int scaleY = 100;
-};
-
-std::optional<int> hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return std::nullopt;
-}
-
 bool isAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -385,97 +107,10 @@ int clampInt(qint64 value, int low, int high) {
     return int(std::clamp<qint64>(value, low, high));
 }
 
-std::optional<int> codePageOfCharset(int charset) {
-    switch (charset) {
-        case 77:
-            return 10000;
-        case 128:
-            return 932;
-        case 129:
-            return 949;
-        case 130:
-            return 1361;
-        case 134:
-            return 936;
-        case 136:
-            return 950;
-        case 161:
-            return 1253;
-        case 162:
-            return 1254;
-        case 163:
-            return 1258;
-        case 177:
-            return 1255;
-        case 178:
-            return 1256;
-        case 186:
-            return 1257;
-        case 204:
-            return 1251;
-        case 222:
-            return 874;
-        case 238:
-            return 1250;
-        case 254:
-            return 437;
-        case 255:
-            return 850;
-        default:
-            return std::nullopt;  // ANSI, default, symbol: the document's code page
-    }
-}
-
-// Windows-1252, the code page of nearly every page: decoded here so that it never depends on
-// the converters the platform happens to offer. 0 marks the five bytes it leaves undefined.
-constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-void appendWindows1252(QString& out, QByteArrayView bytes) {
-    out.reserve(out.size() + bytes.size());
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b >= 0x80 && b < 0xA0) {
-            if (const char16_t u = kWindows1252High[b - 0x80])
-                out.append(QChar(u));
-        } else {
-            out.append(QChar(b));
-        }
-    }
-}
-
-QList<QByteArray> converterNames(int codePage) {
-    switch (codePage) {
-        case 932:
-            return {"Shift_JIS"};
-        case 936:
-            return {"GBK"};
-        case 949:
-            return {"windows-949", "EUC-KR"};
-        case 950:
-            return {"Big5"};
-        case 10000:
-            return {"macintosh"};
-        case 20127:
-            return {"US-ASCII"};
-        case 28591:
-            return {"ISO-8859-1"};
-        case 65001:
-            return {"UTF-8"};
-        default:
-            break;
-    }
-    const QByteArray n = QByteArray::number(codePage);
-    return {"windows-" + n, "cp" + n, "IBM" + n};
-}
-
 class Reader {
 public:
     Reader(QByteArrayView data, const RichTextOptions& options)
-        : m_data(data), m_scale(options.scale > 0 ? options.scale : 1.0) {}
+        : m_data(data), m_scale(options.scale > 0 ? options.scale : 1.0), m_pictures(m_scale) {}
 
     RichText read();
 
@@ -496,7 +131,6 @@ private:
     void skipBinary(qint64 count, bool keep);
     void textByte(char byte);
     void textChar(char16_t unit);
-    void hexDigit(char c);
 
     bool consumeSkippedFallback();
     void beginRun();
@@ -533,7 +167,7 @@ private:
     std::vector<std::optional<QColor>> m_colors;
     std::optional<int> m_red, m_green, m_blue;
     PictureData m_picture;
-    qint64 m_picturePixels = 0;
+    PictureDecoder m_pictures;
     int m_pictureCount = 0;
 
     std::unique_ptr<PageDocument> m_document;
@@ -546,7 +180,7 @@ private:
     QByteArray m_runBytes;  // bytes still to decode in the run's code page
     QString m_runText;
     std::optional<char16_t> m_highSurrogate;
-    std::map<int, QStringDecoder> m_decoders;
+    CodePageDecoder m_decoder;
 };
 
 RichText Reader::read() {
@@ -763,8 +397,7 @@ bool Reader::consumeSkippedFallback() {
 }
 
 void Reader::controlWord(std::string_view name, std::optional<qint64> parameter) {
-    const auto it = words().find(name);
-    const Word word = it == words().end() ? Word::Unknown : it->second;
+    const Word word = keyword(name);
     if (word == Word::Bin) {
         const bool keep = m_overflow == 0 && m_fallbackLeft == 0 && !m_groups.empty() &&
                           group().destination == Destination::Picture;
@@ -1175,7 +808,7 @@ void Reader::textByte(char byte) {
                 finishColor();
             return;
         case Destination::Picture:
-            hexDigit(byte);
+            m_picture.addHexDigit(byte);
             return;
         case Destination::Skip:
             return;
@@ -1209,18 +842,6 @@ void Reader::textChar(char16_t unit) {
     m_runText.append(QChar(unit));
 }
 
-void Reader::hexDigit(char c) {
-    const std::optional<int> nibble = hexValue(c);
-    if (!nibble)
-        return;
-    if (!m_picture.highNibble) {
-        m_picture.highNibble = nibble;
-    } else {
-        m_picture.bytes.append(char(*m_picture.highNibble * 16 + *nibble));
-        m_picture.highNibble.reset();
-    }
-}
-
 void Reader::beginRun() {
     const CharState& chars = group().chars;
     if (chars == m_runChars)
@@ -1237,27 +858,8 @@ void Reader::flushBytes() {
         m_highSurrogate.reset();
     }
     const int codePage = codePageOf(m_runChars);
-    if (codePage == 1252) {
-        appendWindows1252(m_runText, m_runBytes);
-    } else {
-        auto it = m_decoders.find(codePage);
-        if (it == m_decoders.end()) {
-            QStringDecoder decoder;
-            for (const QByteArray& name : converterNames(codePage)) {
-                decoder = QStringDecoder(name.constData());
-                if (decoder.isValid())
-                    break;
-            }
-            it = m_decoders.emplace(codePage, std::move(decoder)).first;
-        }
-        if (it->second.isValid()) {
-            it->second.resetState();
-            m_runText.append(it->second.decode(m_runBytes));
-        } else {
-            warn(QStringLiteral("code page %1 is not known; Windows-1252 is used").arg(codePage));
-            appendWindows1252(m_runText, m_runBytes);
-        }
-    }
+    if (!m_decoder.append(m_runText, codePage, m_runBytes))
+        warn(QStringLiteral("code page %1 is not known; Windows-1252 is used").arg(codePage));
     m_runBytes.clear();
 }
 
@@ -1333,51 +935,15 @@ void Reader::finishPicture(bool hidden) {
     const Group& around = m_groups[m_groups.size() - 2];
     if (around.destination != Destination::Text || around.chars.hidden)
         return;
-    if (picture.format != PictureFormat::Png && picture.format != PictureFormat::Jpeg) {
-        warn(QStringLiteral("a picture in a format other than PNG or JPEG is left out"));
+    std::optional<DecodedPicture> decoded = m_pictures.decode(picture, m_warnings);
+    if (!decoded)
         return;
-    }
-    QBuffer buffer(&picture.bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.format == PictureFormat::Png ? "png" : "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) {
-        warn(QStringLiteral("a picture could not be decoded"));
-        return;
-    }
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        warn(QStringLiteral("a picture larger than %1 pixels is left out").arg(kMaxPictureSide));
-        return;
-    }
-    const qint64 area = qint64(size.width()) * size.height();
-    if (m_picturePixels + area > kMaxPicturePixels) {
-        warn(QStringLiteral("pictures beyond the page's share of memory are left out"));
-        return;
-    }
-    m_picturePixels += area;
-    QImage image = reader.read();
-    if (image.isNull()) {
-        warn(QStringLiteral("a picture could not be decoded"));
-        return;
-    }
-    // Shown at the size the page asks for, in design pixels, else at its own size.
-    QSizeF design(picture.widthGoal > 0 ? picture.widthGoal / 15.0 : image.width(),
-                  picture.heightGoal > 0 ? picture.heightGoal / 15.0 : image.height());
-    design =
-        QSizeF(design.width() * picture.scaleX / 100.0, design.height() * picture.scaleY / 100.0);
-    const QSize shown(std::clamp(int(std::lround(design.width() * m_scale)), 1,
-                                 int(kMaxPictureDisplay * m_scale)),
-                      std::clamp(int(std::lround(design.height() * m_scale)), 1,
-                                 int(kMaxPictureDisplay * m_scale)));
-    // The view draws pictures without smoothing, so a picture shown smaller is scaled here.
-    if (shown.width() < image.width() || shown.height() < image.height())
-        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QUrl name(QStringLiteral("rtfpicture:%1").arg(++m_pictureCount));
-    m_document->addResource(QTextDocument::ImageResource, name, image);
+    m_document->addResource(QTextDocument::ImageResource, name, decoded->image);
     QTextImageFormat format;
     format.setName(name.toString());
-    format.setWidth(shown.width());
-    format.setHeight(shown.height());
+    format.setWidth(decoded->shown.width());
+    format.setHeight(decoded->shown.height());
     m_cursor.insertImage(format);
     ++m_paragraphChars;
     ++m_paragraphRuns;

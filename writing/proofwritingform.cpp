@@ -12,10 +12,11 @@
 namespace writing {
 namespace {
 
-const QString kVerify = QStringLiteral("Command2");
-const QString kContinue = QStringLiteral("Command1");
-const QString kMessage = QStringLiteral("Text1");
-const QString kStatement = QStringLiteral("Text2");
+using app::roles::kContinue;
+using app::roles::kMessage;
+using app::roles::kStatement;
+using app::roles::kVerify;
+
 // Not stored: the program adds it, shown once the proof is complete.
 const QString kPrint = QStringLiteral("Imprimer");
 constexpr double kPrintGap = 120;  // twips between IMPRIMER and CONTINUER
@@ -28,7 +29,7 @@ const QString kInstruction = QStringLiteral(
 }  // namespace
 
 ProofWritingForm::ProofWritingForm(int example)
-    : Form(QStringLiteral("exemple%1").arg(example)),
+    : Form(QStringLiteral("exemple%1").arg(example), app::roles::kWriting),
       m_example(example),
       m_companion(QStringLiteral("figure%1").arg(example)) {}
 
@@ -46,7 +47,7 @@ void ProofWritingForm::onLoad() {
 // IMPRIMER is a copy of CONTINUER under another name and caption, hidden until the proof is
 // complete; Ctrl+P does what it does, and nothing before.
 void ProofWritingForm::addRecordControls() {
-    const toolkit::ControlLayout* next = window()->layout().control(kContinue);
+    const toolkit::ControlLayout* next = window()->layout().control(kContinue.name);
     if (!next)
         return;
     toolkit::ControlLayout print = *next;
@@ -104,10 +105,10 @@ void ProofWritingForm::makeRecord() {
     recorder.makeRecord(window(), std::move(made));
 }
 
-void ProofWritingForm::placeAtBottomRight(const QString& buttonName, int rightMargin,
+void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
                                           int bottomMargin) {
-    const toolkit::ControlLayout* stored = window()->layout().control(buttonName);
-    QWidget* widget = button(buttonName);
+    const toolkit::ControlLayout* stored = window()->layout().control(role.name);
+    QWidget* widget = button(role);
     if (!stored || !widget)
         return;
     const QSizeF size = stored->geometry.size();
@@ -121,7 +122,7 @@ void ProofWritingForm::onActivate() {
     placeAtBottomRight(kContinue, 200, 1400);
     placeAtBottomRight(kVerify, 200, 600);
     toolkit::TextBox* message = textBox(kMessage);
-    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage);
+    if (const toolkit::ControlLayout* stored = window()->layout().control(kMessage.name);
         stored && message) {
         QRectF g = stored->geometry;
         g.moveTop(toolkit::screenHeightTwips() - g.height() - 300);
@@ -146,11 +147,11 @@ void ProofWritingForm::onUnload() {
 }
 
 void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
-    if (id.name == kVerify) {
+    if (id.name == kVerify.name) {
         verify();
     } else if (id.name == kPrint) {
         makeRecord();
-    } else if (id.name == kContinue) {
+    } else if (id.name == kContinue.name) {
         unload(name());
         unload(m_companion);
         show(QStringLiteral("exemple%1s").arg(m_example));

@@ -33,7 +33,7 @@ public:
 
 private:
     const ProofData* proof();
-    void placeAtBottomRight(const QString& buttonName, int rightMargin, int bottomMargin);
+    void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
     void verify();
     void addRecordControls();
     void placePrintButton();

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "program/program.h"
+#include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 
 namespace robustness {
@@ -184,7 +185,7 @@ QStringList Session::check() {
 QStringList Session::aliveFaults() const {
     QStringList faults;
     const QStringList open = m_registry.openWindows();
-    if (m_registry.formNames().size() != 45)
+    if (m_registry.formNames().size() != toolkit::storedWindowNames().size())
         faults
             << QStringLiteral("the registry knows %1 windows").arg(m_registry.formNames().size());
     for (const QString& name : open) {

@@ -7,6 +7,7 @@
 
 #include "tests/robustness/pupil.h"
 #include "tests/robustness/session.h"
+#include "toolkit/layout.h"
 #include "toolkit/units.h"
 
 using robustness::kMenu;
@@ -96,7 +97,7 @@ private Q_SLOTS:
             seed, events, int(opened.size()), session.draws().operations(),
             session.draws().paintCalls(), restarts);
         // Otherwise the storm no longer reaches the whole program.
-        QVERIFY2(events < kEventsPerSeed || opened.size() == 45,
+        QVERIFY2(events < kEventsPerSeed || opened.size() == toolkit::storedWindowNames().size(),
                  qPrintable(QStringList(opened.begin(), opened.end()).join(u' ')));
     }
 

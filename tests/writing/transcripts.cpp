@@ -278,7 +278,8 @@ Window exemple6() {
         c("Text5", 10, 4800, 4200, 4692, 372,
           u"Or les hauteurs d'un triangle passent par un même point (cours).\r\n", u"10"),
         c("Text5", 4, 0, 4440, 4692, 492),
-        c("Text5", 14, 4800, 4524, 4692, 288, u"(CN), (DM) et (AB) sont des hauteurs de ACB.\r\n",
+        // The triangle is ACD, as in the statement and the other lines.
+        c("Text5", 14, 4800, 4524, 4692, 288, u"(CN), (DM) et (AB) sont des hauteurs de ACD.\r\n",
           u"14"),
         c("Text5", 12, 4800, 4800, 4692, 492,
           u"N est sur le cercle de centre I et [AC] est un diamètre de ce cercle \r\n(données). "
