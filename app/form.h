@@ -52,6 +52,9 @@ public:
     virtual void onMouseUp(const toolkit::MouseArgs& /*args*/) {}
     virtual void onDragOver(const toolkit::DragArgs& /*args*/) {}
     virtual void onDragDrop(const toolkit::DragArgs& /*args*/) {}
+    // The pupil is on a text of the activity window that speaks of these objects of this figure;
+    // an empty list when they are on none, or on a text that names nothing drawable.
+    virtual void onStatementLit(const QStringList& /*objects*/) {}
 
     // The live window and its drawing surface; null while the window is not open.
     toolkit::LiveWindow* window() const { return m_window; }

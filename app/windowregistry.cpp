@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "app/statementlinks.h"
 #include "canvas/canvas.h"
+#include "toolkit/presence.h"
 
 namespace app {
 
@@ -172,8 +174,22 @@ void WindowRegistry::create(Slot& slot) {
                          });
         form->m_surface = surface;
     }
+    if (const WindowLinks* links = storedLinks(form->name()))
+        watchStatements(*window, *links);
     trace(WindowEvent::Load, form->name());
     form->onLoad();
+}
+
+void WindowRegistry::watchStatements(toolkit::LiveWindow& window, const WindowLinks& links) {
+    auto* presence = new toolkit::Presence(&window, [this, &window, &links](QWidget* on) {
+        QStringList objects;
+        if (auto* box = qobject_cast<toolkit::TextBox*>(on))
+            objects = objectsNamedBy(links, window.layout(), *box).value_or(QStringList());
+        if (Form* figure = form(links.figure); figure && figure->isOpen())
+            figure->onStatementLit(objects);
+    });
+    for (toolkit::TextBox* box : window.controlsOf<toolkit::TextBox>())
+        presence->watch(box);
 }
 
 void WindowRegistry::show(const QString& name) {

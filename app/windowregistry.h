@@ -12,6 +12,8 @@
 
 namespace app {
 
+struct WindowLinks;
+
 enum class WindowEvent { Load, Activate, Unload };
 QString toString(WindowEvent event);
 
@@ -85,6 +87,8 @@ private:
     };
 
     void create(Slot& slot);
+    // Lights on the companion figure what the text under the pupil's pointer or focus names.
+    void watchStatements(toolkit::LiveWindow& window, const WindowLinks& links);
     void present(Slot& slot);
     void makeActive(const QString& name);
     void trace(WindowEvent event, const QString& name) const;

@@ -1,17 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/diagramforms.h"
 
+#include <QFrame>
 #include <QPainter>
 #include <QPicture>
+#include <QPointer>
+#include <QTimer>
 #include <memory>
 #include <set>
 
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
+#include "diagram/hints.h"
 #include "record/recorder.h"
+#include "toolkit/presence.h"
+#include "toolkit/units.h"
 
 namespace diagram {
 namespace {
+
+// How long the right box stays outlined once the pupil is back on a box they are stuck on.
+constexpr int kAnswerShownMs = 1000;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
@@ -67,9 +76,21 @@ public:
         : Form(QStringLiteral("exemple%1sch").arg(example), app::roles::kDiagram),
           m_example(example),
           m_companion(QStringLiteral("figure%1sch").arg(example)),
-          m_key(storedAnswerKey(name())) {}
+          m_key(storedAnswerKey(name())),
+          m_hints(storedHints(name())) {}
 
-    void onLoad() override { m_filled.clear(); }
+    // Each opening of the diagram starts the help again, like the diagram itself.
+    void onLoad() override {
+        m_mistakes.clear();
+        m_filled.clear();
+        auto* presence = new toolkit::Presence(window(), [this](QWidget* box) {
+            if (auto* slot = qobject_cast<toolkit::TextBox*>(box))
+                pupilOnSlot(*slot);
+        });
+        for (const BoxHint& hint : m_hints)
+            presence->watch(textBox(hint.box.name, hint.box.index));
+    }
+
     void onActivate() override {
         if (toolkit::TextBox* message = textBox(app::roles::kMessage))
             message->setText(kInstruction);
@@ -117,10 +138,74 @@ public:
             record::Recorder::instance().keepDiagram(m_example, diagramDrawing(*window()));
     }
 
+    // A drop that left a "?" box as it was counts as a refusal of that box.
+    void onDragDrop(const toolkit::DragArgs& args) override {
+        if (!args.source || args.targetWidget == args.source)
+            return;
+        const BoxHint* hint = hintOf(args.target);
+        toolkit::TextBox* slot = textBox(args.target.name, args.target.index);
+        if (!hint || !slot || !stillUnfilled(*slot))
+            return;
+        if (m_mistakes.refused(args.target) != Help::None) {
+            slot->setToolTip(hint->text);
+            slot->setAccessibleDescription(hint->text);
+        }
+    }
+
 private:
+    const BoxHint* hintOf(const toolkit::ControlId& box) const {
+        for (const BoxHint& hint : m_hints)
+            if (hint.box == box)
+                return &hint;
+        return nullptr;
+    }
+
+    bool stillUnfilled(const toolkit::TextBox& slot) const {
+        for (const toolkit::ControlLayout& stored : window()->layout().controls)
+            if (stored.name == slot.id().name && stored.index == slot.id().index)
+                return slot.text() == stored.text;
+        return false;
+    }
+
+    // The box whose text belongs in this slot, while it can still be dragged there.
+    toolkit::TextBox* answerOf(const toolkit::ControlId& slot) const {
+        std::optional<int> source;
+        for (const StatementRow& row : m_key.statements)
+            if (slot.name == QLatin1String("Text5") && row.slot == slot.index)
+                source = row.source;
+        for (const PropertyRow& row : m_key.properties)
+            if (slot.name == QLatin1String("Text6") && row.slot == slot.index)
+                source = row.source;
+        toolkit::TextBox* box = source ? textBox(m_key.sources, *source) : nullptr;
+        return box && box->isVisible() ? box : nullptr;
+    }
+
+    void pupilOnSlot(const toolkit::TextBox& slot) {
+        if (m_mistakes.helpFor(slot.id()) != Help::ShowAnswer || !stillUnfilled(slot))
+            return;
+        toolkit::TextBox* answer = answerOf(slot.id());
+        if (!answer || m_answerShown)
+            return;
+        const int width = std::max(2, int(2 * toolkit::scaleFactor()));
+        auto* outline = new QFrame(answer->parentWidget());
+        outline->setObjectName(QStringLiteral("answerOutline"));
+        outline->setStyleSheet(
+            QStringLiteral("QFrame { border: %1px solid #000080; background: transparent; }")
+                .arg(width));
+        outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+        outline->setGeometry(answer->geometry().adjusted(-width, -width, width, width));
+        outline->show();
+        outline->raise();
+        m_answerShown = outline;
+        QTimer::singleShot(kAnswerShownMs, outline, &QObject::deleteLater);
+    }
+
     int m_example;
     QString m_companion;
     AnswerKey m_key;
+    std::vector<BoxHint> m_hints;
+    MistakeCount m_mistakes;
+    QPointer<QFrame> m_answerShown;
     std::set<QString> m_filled;  // the boxes matched since the window was shown
 };
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAction>
+#include <QFrame>
 #include <QMenuBar>
 #include <QTest>
 #include <span>
 
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
+#include "diagram/hints.h"
 #include "program/program.h"
 #include "tests/diagram/diagramtables.h"
 #include "toolkit/layout.h"
@@ -560,6 +562,135 @@ private Q_SLOTS:
         live->close();
         QVERIFY(!m_registry->isOpen("exemple2sch"));
         QVERIFY(!m_registry->isOpen("figure2sch"));
+    }
+
+    // One hint per "?" box of the key, and none for any other box.
+    void hintFiles_data() { addWindowRows(); }
+    void hintFiles() {
+        QFETCH(QString, window);
+        const diagram::AnswerKey key = diagram::storedAnswerKey(window);
+        QStringList slots, hinted;
+        for (const diagram::StatementRow& row : key.statements)
+            slots << toString(ControlId{"Text5", row.slot});
+        for (const diagram::PropertyRow& row : key.properties)
+            slots << toString(ControlId{"Text6", row.slot});
+        for (const diagram::BoxHint& hint : diagram::storedHints(window)) {
+            QVERIFY2(!hint.text.trimmed().isEmpty(), qPrintable(toString(hint.box)));
+            hinted << toString(hint.box);
+        }
+        slots.sort();
+        hinted.sort();
+        QCOMPARE(hinted, slots);
+    }
+
+    void hintFileErrors_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("one hint")
+            << QByteArray(
+                   R"({"hints": [{"control": "Text5", "index": 6, "hint": "Il faut une conclusion."}]})")
+            << true;
+        QTest::newRow("no index") << QByteArray(
+                                         R"({"hints": [{"control": "Text5", "hint": "Il faut."}]})")
+                                  << false;
+        QTest::newRow("empty hint")
+            << QByteArray(R"({"hints": [{"control": "Text5", "index": 6, "hint": ""}]})") << false;
+        QTest::newRow("not JSON") << QByteArray("{hints") << false;
+    }
+    void hintFileErrors() {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, valid);
+        QString error;
+        QCOMPARE(diagram::parseHints(json, &error).has_value(), valid);
+        QCOMPARE(error.isEmpty(), valid);
+    }
+
+    // Two refused drops on a "?" box give its hint; four, a glimpse of the right box the next
+    // time the pupil comes onto it. The right drop still works, and a new opening starts again.
+    void hintsAfterWrongDrops_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("wrong");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QString>("right");
+        QTest::newRow("a statement slot") << "exemple1sch"
+                                          << "Text5(9)"
+                                          << "Text5(6)"
+                                          << "Text5(12)";
+        QTest::newRow("a property slot") << "exemple1sch"
+                                         << "Text5(13)"
+                                         << "Text6(2)"
+                                         << "Text5(7)";
+        QTest::newRow("statements in another array") << "exemple4sch"
+                                                     << "Text7(1)"
+                                                     << "Text5(6)"
+                                                     << "Text7(2)";
+    }
+    void hintsAfterWrongDrops() {
+        QFETCH(QString, window);
+        QFETCH(QString, wrong);
+        QFETCH(QString, slot);
+        QFETCH(QString, right);
+        toolkit::LiveWindow* live = openDiagram(window);
+        QVERIFY(live);
+        QWindow* handle = live->windowHandle();
+        const ControlId slotId = parseId(slot), wrongId = parseId(wrong), rightId = parseId(right);
+        TextBox* target = live->textBox(slotId.name, slotId.index);
+        TextBox* wrongBox = live->textBox(wrongId.name, wrongId.index);
+        TextBox* rightBox = live->textBox(rightId.name, rightId.index);
+        QVERIFY(target && wrongBox && rightBox);
+        QString hint;
+        for (const diagram::BoxHint& h : diagram::storedHints(window))
+            if (h.box == slotId)
+                hint = h.text;
+        QVERIFY(!hint.isEmpty());
+        const QString storedTip = target->toolTip();
+        const QPoint background(toolkit::twipsToPixels(7000.0), toolkit::twipsToPixels(1000.0));
+        const auto outline = [&] { return live->findChild<QFrame*>("answerOutline"); };
+        const auto dropWrong = [&] {
+            pressAndMoveTo(handle, centreOf(wrongBox), centreOf(target));
+            release(handle, centreOf(target));
+            QTest::mouseMove(handle, background);
+        };
+
+        const QStringList before = boxes(live);
+        dropWrong();
+        QCOMPARE(target->toolTip(), storedTip);
+        dropWrong();
+        QCOMPARE(target->toolTip(), hint);
+        QCOMPARE(target->accessibleDescription(), hint);
+        dropWrong();
+        QVERIFY(!outline());
+        dropWrong();
+        QCOMPARE(boxes(live), before);
+        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
+        // Back on the box: the right one is outlined, for a moment.
+        QTest::mouseMove(handle, centreOf(target));
+        QVERIFY(outline());
+        QVERIFY(outline()->geometry().contains(rightBox->geometry()));
+        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
+        // The keyboard's way onto the box shows it as well.
+        QTest::mouseMove(handle, background);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(target, &focusIn);
+        QVERIFY(outline());
+
+        pressAndMoveTo(handle, centreOf(rightBox), centreOf(target));
+        release(handle, centreOf(target));
+        QVERIFY(target->text() != before.join(""));
+        QVERIFY(boxes(live) != before);
+
+        // A new opening: the stored tooltip, and one refusal is not enough for a hint.
+        m_registry->unload(window);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_registry->show(window);
+        live = m_registry->liveWindow(window);
+        QVERIFY(live && QTest::qWaitForWindowExposed(live));
+        handle = live->windowHandle();
+        target = live->textBox(slotId.name, slotId.index);
+        wrongBox = live->textBox(wrongId.name, wrongId.index);
+        QCOMPARE(target->toolTip(), storedTip);
+        dropWrong();
+        QCOMPARE(target->toolTip(), storedTip);
     }
 
     // CONTINUER leaves the diagram for the proof writing; the menu brings it back as stored.

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "diagram/hints.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <algorithm>
+
+namespace diagram {
+
+std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* error) {
+    const auto failed = [error](const QString& message) -> std::optional<std::vector<BoxHint>> {
+        if (error)
+            *error = message;
+        return std::nullopt;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return failed(parseError.errorString());
+    std::vector<BoxHint> hints;
+    for (const QJsonValue& v : doc.object().value(QLatin1String("hints")).toArray()) {
+        const QJsonObject row = v.toObject();
+        const QString control = row.value(QLatin1String("control")).toString();
+        const QJsonValue index = row.value(QLatin1String("index"));
+        const QString text = row.value(QLatin1String("hint")).toString();
+        if (control.isEmpty() || !index.isDouble() || text.isEmpty())
+            return failed(QStringLiteral("a hint needs a control, an index and a text"));
+        hints.push_back({{control, index.toInt()}, text});
+    }
+    return hints;
+}
+
+std::vector<BoxHint> storedHints(const QString& windowName) {
+    QFile file(QStringLiteral(":/content/hints/%1.json").arg(windowName));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString error;
+    if (auto hints = parseHints(file.readAll(), &error))
+        return *hints;
+    qWarning("hints of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));
+    return {};
+}
+
+Help MistakeCount::refused(const toolkit::ControlId& box) {
+    auto it = std::find_if(m_counts.begin(), m_counts.end(),
+                           [&](const Entry& e) { return e.box == box; });
+    if (it == m_counts.end())
+        it = m_counts.insert(m_counts.end(), Entry{box, 0});
+    ++it->drops;
+    return helpFor(box);
+}
+
+Help MistakeCount::helpFor(const toolkit::ControlId& box) const {
+    const auto it = std::find_if(m_counts.begin(), m_counts.end(),
+                                 [&](const Entry& e) { return e.box == box; });
+    const int drops = it == m_counts.end() ? 0 : it->drops;
+    if (drops >= kDropsBeforeAnswer)
+        return Help::ShowAnswer;
+    if (drops >= kDropsBeforeHint)
+        return Help::Hint;
+    return Help::None;
+}
+
+}  // namespace diagram

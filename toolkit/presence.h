@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace toolkit {
+
+// Which of a window's boxes the pupil is on: the one under the pointer, or else the one that has
+// the keyboard focus. Told on every change, with null when the pupil is on none; it lives as a
+// child of the window whose boxes it watches.
+class Presence : public QObject {
+    Q_OBJECT
+public:
+    using Changed = std::function<void(QWidget* box)>;
+    Presence(QWidget* window, Changed changed);
+
+    void watch(QWidget* box);
+    QWidget* current() const { return m_hovered ? m_hovered.data() : m_focused.data(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void update();
+
+    Changed m_changed;
+    QPointer<QWidget> m_hovered;
+    QPointer<QWidget> m_focused;
+    QPointer<QWidget> m_reported;
+};
+
+}  // namespace toolkit
