@@ -2,9 +2,7 @@
 #pragma once
 
 #include <QColor>
-#include <QFont>
 #include <QImage>
-#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QWidget>
@@ -13,36 +11,18 @@
 #include <optional>
 #include <vector>
 
+#include "canvas/overlay.h"
+#include "canvas/palette.h"
+#include "canvas/rasteriser.h"
+#include "canvas/recording.h"
+#include "canvas/unitmapping.h"
 #include "toolkit/layout.h"
 
 class QPainter;
 
 namespace canvas {
 
-// One drawing operation as a window issued it, in the window's unit: what tests read to check a
-// figure's exact numbers without reading pixels.
-struct DrawOp {
-    enum class Kind { PSet, Line, Circle, Print, Cls };
-    Kind kind = Kind::PSet;
-    QPointF from;       // PSet point, Line start, Circle centre, Print position
-    QPointF to;         // Line end
-    double radius = 0;  // Circle
-    QColor color;       // the colour used (pen colour unless one was given; BackColor for Cls)
-    int width = 1;      // DrawWidth at the time
-    QString text;       // Print
-};
-
-// "Line (0, 550)-(800, -1050) #00ff00 w1": for failing test rows.
-QString toString(const DrawOp& op);
-
-// What an operation handed to QPainter, in widget pixels, after clipping: lets a test check that
-// no non-finite or runaway coordinate ever reaches the painter.
-struct PaintCall {
-    enum class Shape { Fill, Rect, Line, Ellipse, Text };
-    Shape shape = Shape::Rect;
-    QRectF rect;  // Fill, Rect, Ellipse (bounding box), Text (its position as a point)
-    QLineF line;  // Line
-};
+class Figure;
 
 // How a surface is set up, from its window's stored layout.
 struct CanvasSetup {
@@ -52,9 +32,9 @@ struct CanvasSetup {
     QColor backColor = Qt::black;
     QColor foreColor = Qt::black;
     QColor fillColor = Qt::black;
-    bool autoRedraw = true;  // kept for reference: every surface keeps its drawing
 
     static CanvasSetup fromLayout(const toolkit::WindowLayout& layout);
+    UnitMapping mapping() const { return {unit, userScale, storedClientTwips}; }
 };
 
 // The drawing surface of a window. Coordinates are reals in the window's drawing unit, origin at
@@ -65,6 +45,9 @@ struct CanvasSetup {
 // Sizes are in design pixels (the 800 x 600 screen the layouts were drawn for): a DrawWidth of 4
 // is 4 design pixels, scaleFactor() times as many on the screen. A user scale keeps the unit size
 // that it has over the stored client area, so a maximised window shows more of the plane.
+//
+// Above the image, overlays: drawings that come and go (a cursor, a highlight, a sentence)
+// without ever touching the figure.
 class Canvas : public QWidget {
     Q_OBJECT
 public:
@@ -80,39 +63,71 @@ public:
     int drawWidth() const { return m_drawWidth; }
     void setDrawWidth(int pixels) { m_drawWidth = pixels; }
     QColor foreColor() const { return m_setup.foreColor; }
-    void setForeColor(const QColor& color) { m_setup.foreColor = color; }
     QColor backColor() const { return m_setup.backColor; }
-    void setBackColor(const QColor& color) { m_setup.backColor = color; }
     QColor fillColor() const { return m_setup.fillColor; }
-    void setFillColor(const QColor& color) { m_setup.fillColor = color; }
     QPointF currentPoint() const { return m_current; }
-    void setCurrentPoint(QPointF point);
+    void setCurrentPoint(QPointF point) { m_current = point; }
     const CanvasSetup& setup() const { return m_setup; }
+    const UnitMapping& mapping() const { return m_mapping; }
 
     // Unit conversions between a point of the widget (device-independent pixels, the top left
     // corner of a pixel) and the drawing unit.
     QPointF toUnit(QPointF widgetPixels) const;
     QPointF toWidget(QPointF unit) const;
 
+    // A press and a release at a point in the drawing unit, from whatever source (the mouse
+    // comes this way too): they reach the window's handlers exactly as the mouse does, then
+    // figureChanged() follows.
+    void press(QPointF unitPos, Qt::MouseButton button = Qt::LeftButton,
+               Qt::KeyboardModifiers shift = {});
+    void release(QPointF unitPos, Qt::MouseButton button = Qt::LeftButton,
+                 Qt::KeyboardModifiers shift = {});
+
+    // The figure whose points this surface shows while its window is open (null for none).
+    Figure* figure() const { return m_figure; }
+
     // The persistent drawing, one pixel per widget pixel (times the device pixel ratio). It is at
     // least as large as the widget and as the stored client area, and never shrinks.
     const QImage& image() const;
 
+    // The operations since the last Cls, kept at all times: the figure as drawn.
+    const std::vector<DrawOp>& displayList() const { return m_displayList; }
+    // Draws the figure again, as vectors, onto any painter: the widget's area scaled to fit
+    // `target` (keeping its proportions, centred), on the BackColor. At the widget's own size and
+    // position on an image of the same pixel ratio, it is the image pixel for pixel.
+    void paintFigure(QPainter& painter, const QRectF& target) const;
+
+    // Overlays by name, painted above the image in the order of z (then of name). Setting one
+    // replaces the one of that name; setting or clearing repaints only the area it covered and
+    // covers now. An overlay never changes the image: clearing it shows the figure as it was.
+    void setOverlay(const QString& name, int z, OverlayPaint paint);
+    void clearOverlay(const QString& name);
+    bool hasOverlay(const QString& name) const;
+    // The widget pixels an overlay covers (empty when there is none or it draws nothing).
+    QRectF overlayArea(const QString& name) const;
+
     // Every operation since the surface was created, when recording is on (tests).
-    static void setRecording(bool on);
-    static bool isRecording();
-    const std::vector<DrawOp>& recorded() const { return m_recorded; }
+    static void setRecording(bool on) { OperationLog::setRecording(on); }
+    static bool isRecording() { return OperationLog::isRecording(); }
+    const std::vector<DrawOp>& recorded() const { return m_log.all(); }
     // The operations since the last Cls (or all of them when there was none).
-    std::vector<DrawOp> recordedSinceCls() const;
+    std::vector<DrawOp> recordedSinceCls() const { return m_log.sinceCls(); }
 
     // Called for every operation issued on any surface, as issued (before any check); and for
     // everything handed to the painter. Empty functions switch them off.
-    static void setOperationObserver(std::function<void(const DrawOp&)> observer);
-    static void setPaintObserver(std::function<void(const PaintCall&)> observer);
+    static void setOperationObserver(std::function<void(const DrawOp&)> observer) {
+        OperationLog::setObserver(std::move(observer));
+    }
+    static void setPaintObserver(std::function<void(const PaintCall&)> observer) {
+        Rasteriser::setPaintObserver(std::move(observer));
+    }
 
 Q_SIGNALS:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
     void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position);
+    // The figure may have changed: after every press and release and after a window drew its
+    // first figure. Overlays that follow the figure hang on this.
+    void figureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -121,40 +136,40 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    // The unit to design pixels (top left corner convention) and the horizontal design pixels of
-    // one unit.
-    QPointF toDesign(QPointF unit) const;
-    QPointF fromDesign(QPointF design) const;
-    double designPixelsPerUnitX() const;
+    friend class Figure;
+    void setFigure(Figure* figure) { m_figure = figure; }
 
     void issue(const DrawOp& op);
-    QPainter& painter();
+    QPainter* painter();
     void endPainting() const;
     void ensureImage(QSize logicalSize) const;
     QRectF imageRect() const;  // logical pixels
     void dirty(const QRectF& logical);
+    // The widget's area as a figure: its size, or the stored client area before it is laid out.
+    QRectF figureRect() const;
 
-    struct TextMetrics {
-        QFont font;
-        double ascent = 0;
-        double lineHeight = 0;
+    struct OverlaySlot {
+        QString name;
+        int z = 0;
+        OverlayPaint paint;
+        QRectF area;  // widget pixels, as last measured
     };
-    const TextMetrics& textMetrics();
-
-    void paintDot(QPointF design, int designWidth, const QColor& color);
-    void paintLine(QPointF from, QPointF to, int designWidth, const QColor& color);
-    void paintCircle(QPointF centre, double radius, int designWidth, const QColor& color);
+    std::vector<OverlaySlot>::iterator findOverlay(const QString& name);
+    QRectF measure(const OverlaySlot& slot);
+    void repaintOverlayArea(const QRectF& area);
+    void paintOverlays(QPainter& painter, const QRect& exposed);
 
     CanvasSetup m_setup;
+    UnitMapping m_mapping;
     mutable QImage m_image;                       // grows with the widget, also from a const read
     mutable std::unique_ptr<QPainter> m_painter;  // open between two reads of the image
+    Rasteriser m_raster;
     int m_drawWidth = 1;
     QPointF m_current;
-    std::vector<DrawOp> m_recorded;
-    std::optional<TextMetrics> m_metrics;  // of the font last printed with
+    OperationLog m_log;
+    std::vector<DrawOp> m_displayList;
+    std::vector<OverlaySlot> m_overlays;  // in painting order
+    Figure* m_figure = nullptr;
 };
-
-// The standard 16-colour palette by index (0 to 15); black outside that range.
-QColor qbColor(int index);
 
 }  // namespace canvas

@@ -51,11 +51,14 @@ CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setu
       m_activity(activity),
       m_activityWindow(QStringLiteral("exemple%1").arg(example) + suffix(activity)),
       m_setup(std::move(setup)),
-      m_points(m_setup.initialPoints) {}
+      m_figure(m_setup.pointNames, kTolerance) {
+    m_figure.setPoints(m_setup.initialPoints);
+}
 
 void CompanionForm::onLoad() {
+    m_figure.attach(*surface());
     if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
-        m_grab.forget();
+        m_figure.forgetGrab();
     for (LoadStep step : m_setup.firstSteps) {
         switch (step) {
             case LoadStep::Hint:
@@ -74,9 +77,10 @@ void CompanionForm::onLoad() {
     }
     canvas::Canvas& drawing = *surface();
     drawing.setDrawWidth(4);
-    m_points = m_setup.initialPoints;
+    m_figure.setPoints(m_setup.initialPoints);
     // The first figure is drawn over the hint, without clearing it.
     redraw(drawing);
+    m_figure.changed();
 }
 
 void CompanionForm::place() {
@@ -87,7 +91,7 @@ void CompanionForm::place() {
 }
 
 void CompanionForm::onMouseDown(const toolkit::MouseArgs& args) {
-    m_grab.press(m_points, kTolerance, args.position);
+    m_figure.grabAt(args.position);
 }
 
 void CompanionForm::onMouseUp(const toolkit::MouseArgs& args) {
@@ -95,7 +99,7 @@ void CompanionForm::onMouseUp(const toolkit::MouseArgs& args) {
     canvas::Canvas* drawing = surface();
     if (!drawing)
         return;
-    m_grab.release(m_points, args.position, drawing, [&] {
+    m_figure.moveGrabbedPoint(args.position, [&] {
         if (m_setup.hintOnRelease == HintOnRelease::Reprinted)
             drawing->print(m_setup.hint);
         redraw(*drawing);
@@ -113,12 +117,6 @@ void CompanionForm::onButtonClick(const toolkit::ControlId& id) {
         unload(name());
         unload(m_activityWindow);
     }
-}
-
-void CompanionForm::dot(canvas::Canvas& surface, canvas::Point at, const QString& label,
-                        std::optional<QColor> color) {
-    surface.pSet(at, color);
-    surface.print(label);
 }
 
 }  // namespace figures

@@ -8,7 +8,7 @@
 
 #include "app/form.h"
 #include "canvas/constructions.h"
-#include "canvas/draggablepoints.h"
+#include "canvas/figure.h"
 
 namespace canvas {
 class Canvas;
@@ -32,7 +32,8 @@ enum class HintOnRelease { Reprinted, Gone };
 struct CompanionSetup {
     QString hint;
     std::vector<LoadStep> firstSteps;
-    std::vector<canvas::Point> initialPoints;  // the free points, in test order
+    QStringList pointNames;                    // the free points, in test order
+    std::vector<canvas::Point> initialPoints;  // and where each window's Load puts them
     GrabOnLoad grabOnLoad = GrabOnLoad::Kept;
     HintOnRelease hintOnRelease = HintOnRelease::Reprinted;
 };
@@ -52,19 +53,24 @@ public:
     void onMouseUp(const toolkit::MouseArgs& args) override;
     void onButtonClick(const toolkit::ControlId& button) override;
 
+    // Its points, drags and drawing.
+    canvas::Figure& figure() { return m_figure; }
+    const canvas::Figure& figure() const { return m_figure; }
+
 protected:
     CompanionForm(int example, Activity activity, CompanionSetup setup);
 
     bool isWrapUp() const { return m_activity == Activity::WrapUp; }
     // Free point k of the test order, from 0.
-    canvas::Point point(int k) const { return m_points[std::size_t(k)]; }
+    canvas::Point point(int k) const { return m_figure.point(k); }
 
     // Computes the figure from its free points and draws all of it.
     virtual void redraw(canvas::Canvas& surface) = 0;
 
     // A point's dot, then its label written from the dot.
-    static void dot(canvas::Canvas& surface, canvas::Point at, const QString& label,
-                    std::optional<QColor> color = std::nullopt);
+    void dot(canvas::Point at, const QString& label, std::optional<QColor> color = std::nullopt) {
+        m_figure.dot(at, label, color);
+    }
 
 private:
     void place();
@@ -73,9 +79,8 @@ private:
     Activity m_activity;
     QString m_activityWindow;
     CompanionSetup m_setup;
-    std::vector<canvas::Point> m_points;
-    // The grabbed point: a field of the form, so it outlives Unload.
-    canvas::PointGrab m_grab;
+    // The points and the grabbed point: fields of the form, so they outlive Unload.
+    canvas::Figure m_figure;
 };
 
 std::unique_ptr<app::Form> makeFigure1(Activity activity);

@@ -12,11 +12,10 @@ using canvas::Point;
 enum FreePoint { A, B, C };
 
 constexpr double kBisectorEnd = 400;  // the bisectors run from x = 0 to here, across the window
-constexpr int kBisectorColor = 10;
-constexpr int kCircleColor = 12;
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
+    setup.pointNames = canvas::pointNames(u"ABC");
     setup.hint = QStringLiteral("On peut déplacer les points A, B ou C avec la souris");
     setup.initialPoints = {{100, 20}, {30, 130}, {200, 140}};
     if (activity == Activity::WrapUp) {
@@ -50,10 +49,10 @@ private:
             m_o = *o;
 
         surface.setDrawWidth(4);
-        dot(surface, m_o, QStringLiteral(" O"));
-        dot(surface, a, QStringLiteral(" A"));
-        dot(surface, b, QStringLiteral(" B"));
-        dot(surface, c, QStringLiteral(" C"));
+        dot(m_o, QStringLiteral(" O"));
+        dot(a, QStringLiteral(" A"));
+        dot(b, QStringLiteral(" B"));
+        dot(c, QStringLiteral(" C"));
 
         surface.setDrawWidth(1);
         surface.line(a, b);
@@ -69,11 +68,10 @@ private:
         // drawn again instead.
         if (auto ends = canvas::perpendicularBisector(p, q, kBisectorEnd))
             m_bisector = *ends;
-        surface.line({0, m_bisector.atZero}, {kBisectorEnd, m_bisector.atFar},
-                     canvas::qbColor(kBisectorColor));
+        surface.line({0, m_bisector.atZero}, {kBisectorEnd, m_bisector.atFar}, canvas::greenInk());
 
         if (isWrapUp())
-            surface.circle(m_o, canvas::distance(a, m_o), canvas::qbColor(kCircleColor));
+            surface.circle(m_o, canvas::distance(a, m_o), canvas::redInk());
     }
 
     Point m_o;

@@ -13,6 +13,7 @@ enum FreePoint { A, B, C, E };
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
+    setup.pointNames = canvas::pointNames(u"ABCE");
     setup.hint = QStringLiteral("On peut déplacer les points A, B, C ou E avec la souris");
     setup.initialPoints = {{100, 20}, {30, 130}, {200, 140}, {160, 10}};
     if (activity == Activity::WrapUp)
@@ -34,17 +35,16 @@ protected:
         m_f = canvas::fourthVertex(a, e, c);
 
         surface.setDrawWidth(4);
-        dot(surface, e, QStringLiteral(" E"));
-        dot(surface, a, QStringLiteral(" A"));
-        dot(surface, b, QStringLiteral(" B"));
-        dot(surface, c, QStringLiteral(" C"));
+        dot(e, QStringLiteral(" E"));
+        dot(a, QStringLiteral(" A"));
+        dot(b, QStringLiteral(" B"));
+        dot(c, QStringLiteral(" C"));
         // O is labelled with the digit zero.
-        dot(surface, m_o, QStringLiteral(" 0"));
-        dot(surface, m_d, QStringLiteral(" D"));
-        dot(surface, m_f, QStringLiteral(" F"));
+        dot(m_o, QStringLiteral(" 0"));
+        dot(m_d, QStringLiteral(" D"));
+        dot(m_f, QStringLiteral(" F"));
 
-        const QColor abcd = canvas::qbColor(10), aecf = canvas::qbColor(9),
-                     bedf = canvas::qbColor(12);
+        const QColor abcd = canvas::greenInk(), aecf = canvas::blueInk(), bedf = canvas::redInk();
         surface.setDrawWidth(1);
         surface.line(a, b, abcd);
         surface.line(c, b, abcd);

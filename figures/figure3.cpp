@@ -13,6 +13,7 @@ enum FreePoint { A, B, C, D };
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
+    setup.pointNames = canvas::pointNames(u"ABCD");
     setup.hint = QStringLiteral("On peut déplacer les points A, B, C ou D avec la souris");
     setup.initialPoints = {{100, 20}, {30, 130}, {100, 140}, {220, 50}};
     if (activity == Activity::WrapUp)
@@ -39,20 +40,20 @@ protected:
         }
 
         surface.setDrawWidth(4);
-        dot(surface, d, QStringLiteral(" D"));
-        dot(surface, a, QStringLiteral(" A"));
-        dot(surface, b, QStringLiteral(" B"));
-        dot(surface, c, QStringLiteral(" C"));
-        dot(surface, m_i, QStringLiteral(" I"));
-        dot(surface, m_j, QStringLiteral(" J"));
-        dot(surface, m_k, QStringLiteral(" K"));
-        dot(surface, m_l, QStringLiteral(" L"));
+        dot(d, QStringLiteral(" D"));
+        dot(a, QStringLiteral(" A"));
+        dot(b, QStringLiteral(" B"));
+        dot(c, QStringLiteral(" C"));
+        dot(m_i, QStringLiteral(" I"));
+        dot(m_j, QStringLiteral(" J"));
+        dot(m_k, QStringLiteral(" K"));
+        dot(m_l, QStringLiteral(" L"));
         if (isWrapUp()) {
-            dot(surface, m_m, QStringLiteral(" M"));
-            dot(surface, m_n, QStringLiteral(" N"));
+            dot(m_m, QStringLiteral(" M"));
+            dot(m_n, QStringLiteral(" N"));
         }
 
-        const QColor ijkl = canvas::qbColor(12);
+        const QColor ijkl = canvas::redInk();
         surface.setDrawWidth(1);
         surface.line(a, b);
         surface.line(c, b);
@@ -67,7 +68,7 @@ protected:
         if (!isWrapUp())
             return;
 
-        const QColor imkn = canvas::qbColor(9), mjnl = canvas::qbColor(10);
+        const QColor imkn = canvas::blueInk(), mjnl = canvas::greenInk();
         surface.line(m_i, m_m, imkn);
         surface.line(m_m, m_k, imkn);
         surface.line(m_k, m_n, imkn);

@@ -13,6 +13,7 @@ enum FreePoint { A, B, C };
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
+    setup.pointNames = canvas::pointNames(u"ABC");
     setup.hint = QStringLiteral("On peut déplacer les points A, B ou C avec la souris");
     setup.initialPoints = {{100, 20}, {30, 130}, {200, 140}};
     if (activity == Activity::WrapUp)
@@ -36,11 +37,11 @@ protected:
         m_d = canvas::fourthVertex(a, b, c);
 
         surface.setDrawWidth(4);
-        dot(surface, a, QStringLiteral(" A"));
-        dot(surface, b, QStringLiteral(" B"));
-        dot(surface, c, QStringLiteral(" C"));
-        dot(surface, m_o, QStringLiteral(" 0"));
-        dot(surface, m_d, QStringLiteral(" D"));
+        dot(a, QStringLiteral(" A"));
+        dot(b, QStringLiteral(" B"));
+        dot(c, QStringLiteral(" C"));
+        dot(m_o, QStringLiteral(" 0"));
+        dot(m_d, QStringLiteral(" D"));
 
         surface.setDrawWidth(1);
         surface.line(a, b);
@@ -51,21 +52,21 @@ protected:
         surface.line(b, m_d);
 
         // A perpendicular to a vertical line is horizontal and has no x = f(y): not drawn.
-        altitude(surface, m_o, b - a, 12);
-        altitude(surface, b, a - m_o, 10);
-        altitude(surface, a, m_o - b, 10);
+        altitude(surface, m_o, b - a, canvas::redInk());
+        altitude(surface, b, a - m_o, canvas::greenInk());
+        altitude(surface, a, m_o - b, canvas::greenInk());
 
         // Ω keeps its value while the bisectors of [AB] and [AO] have no common point.
         if (auto omega = canvas::circumcentre(a, m_o, b))
             m_omega = *omega;
         surface.setDrawWidth(4);
-        dot(surface, canvas::orthocentre(a, b, m_o, m_omega), QStringLiteral("H"));
+        dot(canvas::orthocentre(a, b, m_o, m_omega), QStringLiteral("H"));
     }
 
 private:
-    void altitude(canvas::Canvas& surface, Point through, Point direction, int color) {
+    void altitude(canvas::Canvas& surface, Point through, Point direction, const QColor& color) {
         if (auto ends = canvas::perpendicularThrough(through, direction, m_lowerEnd))
-            surface.line({ends->atZero, 0}, {ends->atFar, m_lowerEnd}, canvas::qbColor(color));
+            surface.line({ends->atZero, 0}, {ends->atFar, m_lowerEnd}, color);
     }
 
     double m_lowerEnd;

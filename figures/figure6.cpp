@@ -2,7 +2,8 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
-#include "figures/twocirclesfigure.h"
+#include "canvas/twocircles.h"
+#include "figures/companion.h"
 
 // Figure 6: two circles through A with centres I and J, the points C and D diametrically
 // opposite A, the second common point B, and N on (AD), M on (AC); the lines (AB), (CN) and
@@ -11,13 +12,14 @@ namespace figures {
 namespace {
 
 using canvas::Point;
+using enum canvas::TwoCircles::FreePoint;
 
 constexpr double kFar = 10000;   // the far points of the red lines
 constexpr double kFlat = 30000;  // beyond this ordinate a line is drawn by its steep form
-constexpr int kLineColor = 12;
 
 CompanionSetup setupFor(Activity activity) {
     CompanionSetup setup;
+    setup.pointNames = canvas::pointNames(u"AIJ");
     setup.hint = QStringLiteral("On peut déplacer les points A, I ou J avec la souris");
     if (activity == Activity::WrapUp) {
         // Lower down, in the taller window.
@@ -31,44 +33,44 @@ CompanionSetup setupFor(Activity activity) {
     return setup;
 }
 
-class Figure6 : public TwoCirclesFigure {
+class Figure6 : public CompanionForm {
 public:
-    explicit Figure6(Activity activity) : TwoCirclesFigure(6, activity, setupFor(activity)) {}
+    explicit Figure6(Activity activity) : CompanionForm(6, activity, setupFor(activity)) {}
 
 protected:
     void redraw(canvas::Canvas& surface) override {
         const Point a = point(A), i = point(I), j = point(J);
-        drawTwoCircles(surface, std::nullopt);
+        m_circles.draw(figure(), std::nullopt);
 
         // Each point keeps its last position when its construction has nothing to divide by:
         // N when A is on J, M when A is on I.
-        if (auto n = canvas::secondIntersection(j, a, i, m_rJ, m_rI))
+        if (auto n = canvas::secondIntersection(j, a, i, m_circles.rJ, m_circles.rI))
             m_n = *n;
-        if (auto m = canvas::secondIntersection(i, a, j, m_rI, m_rJ))
+        if (auto m = canvas::secondIntersection(i, a, j, m_circles.rI, m_circles.rJ))
             m_m = *m;
-        dot(surface, m_n, QStringLiteral("N"));
-        dot(surface, m_m, QStringLiteral("M"));
+        dot(m_n, QStringLiteral("N"));
+        dot(m_m, QStringLiteral("M"));
 
         surface.setDrawWidth(1);
         surface.line(a, m_n);
         surface.line(a, m_m);
-        surface.line(m_b, m_c);
-        surface.line(m_b, m_d);
-        surface.line(m_c, m_d);
+        surface.line(m_circles.b, m_circles.c);
+        surface.line(m_circles.b, m_circles.d);
+        surface.line(m_circles.c, m_circles.d);
 
-        fullLine(surface, a, m_b, kLineColor);
-        fullLine(surface, m_c, m_n, kLineColor);
-        fullLine(surface, m_d, m_m, kLineColor);
+        fullLine(surface, a, m_circles.b);
+        fullLine(surface, m_circles.c, m_n);
+        fullLine(surface, m_circles.d, m_m);
     }
 
 private:
     // A line across the whole window, by its ordinates at x = 0 and x = 10000 while they stay
     // within reach, otherwise by its abscissae at y = 0 and y = 10000.
-    void fullLine(canvas::Canvas& surface, Point p, Point q, int color) {
+    void fullLine(canvas::Canvas& surface, Point p, Point q) {
         if (auto flat = canvas::lineThroughPoints(p, q, kFar)) {
             m_far = *flat;
             if (std::abs(m_far.atZero) <= kFlat && std::abs(m_far.atFar) <= kFlat) {
-                surface.line({0, m_far.atZero}, {kFar, m_far.atFar}, canvas::qbColor(color));
+                surface.line({0, m_far.atZero}, {kFar, m_far.atFar}, canvas::redInk());
                 return;
             }
         }
@@ -76,9 +78,10 @@ private:
         if (auto steep = canvas::lineThroughPointsSteep(p, q, kFar))
             m_far = *steep;
         surface.setDrawWidth(1);
-        surface.line({m_far.atZero, 0}, {m_far.atFar, kFar}, canvas::qbColor(color));
+        surface.line({m_far.atZero, 0}, {m_far.atFar, kFar}, canvas::redInk());
     }
 
+    canvas::TwoCircles m_circles;
     Point m_n, m_m;
     canvas::LineEnds m_far;
 };

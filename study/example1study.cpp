@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <array>
-
 #include "canvas/canvas.h"
 #include "study/examples.h"
 
@@ -20,7 +18,8 @@ public:
     Example1Study()
         : StudyForm({1, StudyStart::OnLoad, 7, 4,
                      QStringLiteral("Cliquer pour placer trois points A, B, C. L'ordinateur "
-                                    "dessine le triangle ABC. Cliquer pour continuer. ")}) {}
+                                    "dessine le triangle ABC. Cliquer pour continuer. "),
+                     canvas::pointNames(u"ABC")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
         // Eleven moves; the release after them shows the observation instead of moving.
@@ -34,17 +33,17 @@ public:
 
 private:
     void constructionStep(int press, Point at) override {
-        auto& p = m_free;
+        const auto p = figure().points();
         switch (press) {
             case 1:
-                placePoint(p[A], at, QStringLiteral("A"));
+                placePoint(A, at, QStringLiteral("A"));
                 break;
             case 2:
-                p[B] = at;
+                setPoint(B, at);
                 dot(p[B], QStringLiteral("B"));
                 break;
             case 3:
-                p[C] = at;
+                setPoint(C, at);
                 dot(p[C], QStringLiteral("C"));
                 setDrawWidth(1);
                 drawSides();
@@ -73,11 +72,9 @@ private:
         }
     }
 
-    std::span<Point> freePoints() override { return m_free; }
-
     void redraw() override {
         // One pass per bisector; the triangle is drawn again each time on the same pixels.
-        const auto& p = m_free;
+        const auto p = figure().points();
         for (auto [p1, p2] : {std::pair{A, B}, std::pair{A, C}, std::pair{B, C}}) {
             setDrawWidth(4);
             dot(p[A], QStringLiteral(" A"));
@@ -90,7 +87,7 @@ private:
     }
 
     void drawSides() {
-        const auto& p = m_free;
+        const auto p = figure().points();
         segment(p[A], p[B]);
         segment(p[C], p[B]);
         segment(p[A], p[C]);
@@ -101,10 +98,9 @@ private:
         if (auto ends = canvas::perpendicularBisector(p1, p2, kBisectorEnd))
             m_bisector = *ends;
         setDrawWidth(1);
-        segment({0, m_bisector.atZero}, {kBisectorEnd, m_bisector.atFar}, canvas::qbColor(10));
+        segment({0, m_bisector.atZero}, {kBisectorEnd, m_bisector.atFar}, canvas::greenInk());
     }
 
-    std::array<Point, 3> m_free{};
     // The ordinates of the last bisector drawn: they outlive REFAIRE.
     canvas::LineEnds m_bisector;
 };

@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <array>
-
 #include "canvas/canvas.h"
 #include "study/examples.h"
 
@@ -14,7 +12,8 @@ class Example2Study : public StudyForm {
 public:
     Example2Study()
         : StudyForm({2, StudyStart::OnLoad, 5, 4,
-                     QStringLiteral("Cliquer pour placer des points A,B et C.")}) {}
+                     QStringLiteral("Cliquer pour placer des points A,B et C."),
+                     canvas::pointNames(u"ABCE")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
         moveThenObserveOnTenth(
@@ -25,45 +24,45 @@ public:
 
 private:
     void constructionStep(int press, Point at) override {
-        auto& p = m_free;
+        const auto p = figure().points();
         switch (press) {
             case 1:
-                placePoint(p[A], at, QStringLiteral("A"));
+                placePoint(A, at, QStringLiteral("A"));
                 break;
             case 2:
-                placePoint(p[B], at, QStringLiteral("B"));
+                placePoint(B, at, QStringLiteral("B"));
                 break;
             case 3:
-                placePoint(p[C], at, QStringLiteral("C"));
+                placePoint(C, at, QStringLiteral("C"));
                 m_d = canvas::fourthVertex(p[A], p[B], p[C]);
                 dot(m_d, QStringLiteral("D"));
                 setDrawWidth(1);
-                segment(p[A], p[B], canvas::qbColor(10));
-                segment(p[C], p[B], canvas::qbColor(10));
-                segment(p[A], m_d, canvas::qbColor(10));
-                segment(p[C], m_d, canvas::qbColor(10));
+                segment(p[A], p[B], canvas::greenInk());
+                segment(p[C], p[B], canvas::greenInk());
+                segment(p[A], m_d, canvas::greenInk());
+                segment(p[C], m_d, canvas::greenInk());
                 message(
                     QStringLiteral("L'ordinateur a dessiné le parallélogramme ABCD. Cliquer pour "
                                    "placer un point E"));
                 break;
             case 4:
-                placePoint(p[E], at, QStringLiteral("E"));
+                placePoint(E, at, QStringLiteral("E"));
                 m_f = canvas::fourthVertex(p[A], p[E], p[C]);
                 dot(m_f, QStringLiteral("F"));
                 setDrawWidth(1);
-                segment(p[A], p[E], canvas::qbColor(9));
-                segment(p[E], p[C], canvas::qbColor(9));
-                segment(p[A], m_f, canvas::qbColor(9));
-                segment(p[C], m_f, canvas::qbColor(9));
+                segment(p[A], p[E], canvas::blueInk());
+                segment(p[E], p[C], canvas::blueInk());
+                segment(p[A], m_f, canvas::blueInk());
+                segment(p[C], m_f, canvas::blueInk());
                 message(
                     QStringLiteral("L'ordinateur a dessiné le parallélogramme AECF. Cliquer pour "
                                    "continuer"));
                 break;
             case 5:
-                segment(m_d, p[E], canvas::qbColor(12));
-                segment(p[B], p[E], canvas::qbColor(12));
-                segment(m_d, m_f, canvas::qbColor(12));
-                segment(p[B], m_f, canvas::qbColor(12));
+                segment(m_d, p[E], canvas::redInk());
+                segment(p[B], p[E], canvas::redInk());
+                segment(m_d, m_f, canvas::redInk());
+                segment(p[B], m_f, canvas::redInk());
                 message(
                     QStringLiteral("L'ordinateur a dessiné le quadrilatère BEDF. Déplacer les "
                                    "points A, B, C ou E et observer le quadrilatère rouge BEDF."));
@@ -71,10 +70,8 @@ private:
         }
     }
 
-    std::span<Point> freePoints() override { return m_free; }
-
     void redraw() override {
-        const auto& p = m_free;
+        const auto p = figure().points();
         m_d = canvas::fourthVertex(p[A], p[B], p[C]);
         m_f = canvas::fourthVertex(p[A], p[E], p[C]);
         setDrawWidth(4);
@@ -85,21 +82,20 @@ private:
         dot(m_d, QStringLiteral(" D"));
         dot(m_f, QStringLiteral(" F"));
         setDrawWidth(1);
-        segment(p[A], p[B], canvas::qbColor(10));
-        segment(p[C], p[B], canvas::qbColor(10));
-        segment(p[A], p[E], canvas::qbColor(9));
-        segment(p[E], p[C], canvas::qbColor(9));
-        segment(p[B], p[E], canvas::qbColor(12));
-        segment(p[A], m_d, canvas::qbColor(10));
-        segment(p[A], m_f, canvas::qbColor(9));
-        segment(p[C], m_d, canvas::qbColor(10));
-        segment(m_d, p[E], canvas::qbColor(12));
-        segment(p[B], m_f, canvas::qbColor(12));
-        segment(m_d, m_f, canvas::qbColor(12));
-        segment(p[C], m_f, canvas::qbColor(9));
+        segment(p[A], p[B], canvas::greenInk());
+        segment(p[C], p[B], canvas::greenInk());
+        segment(p[A], p[E], canvas::blueInk());
+        segment(p[E], p[C], canvas::blueInk());
+        segment(p[B], p[E], canvas::redInk());
+        segment(p[A], m_d, canvas::greenInk());
+        segment(p[A], m_f, canvas::blueInk());
+        segment(p[C], m_d, canvas::greenInk());
+        segment(m_d, p[E], canvas::redInk());
+        segment(p[B], m_f, canvas::redInk());
+        segment(m_d, m_f, canvas::redInk());
+        segment(p[C], m_f, canvas::blueInk());
     }
 
-    std::array<Point, 4> m_free{};
     Point m_d;
     Point m_f;
 };

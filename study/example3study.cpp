@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <array>
-
 #include "canvas/canvas.h"
 #include "study/examples.h"
 
@@ -14,7 +12,8 @@ class Example3Study : public StudyForm {
 public:
     Example3Study()
         : StudyForm({3, StudyStart::OnLoad, 10, 4,
-                     QStringLiteral("Cliquer pour placer des points A, B, C et D.")}) {}
+                     QStringLiteral("Cliquer pour placer des points A, B, C et D."),
+                     canvas::pointNames(u"ABCD")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
         moveThenObserveOnTenth(
@@ -25,19 +24,19 @@ public:
 
 private:
     void constructionStep(int press, Point at) override {
-        auto& p = m_free;
+        const auto p = figure().points();
         switch (press) {
             case 1:
-                placePoint(p[A], at, QStringLiteral("A"));
+                placePoint(A, at, QStringLiteral("A"));
                 break;
             case 2:
-                placePoint(p[B], at, QStringLiteral("B"));
+                placePoint(B, at, QStringLiteral("B"));
                 break;
             case 3:
-                placePoint(p[C], at, QStringLiteral("C"));
+                placePoint(C, at, QStringLiteral("C"));
                 break;
             case 4:
-                placePoint(p[D], at, QStringLiteral("D"));
+                placePoint(D, at, QStringLiteral("D"));
                 setDrawWidth(1);
                 drawQuadrilateral();
                 message(
@@ -86,10 +85,8 @@ private:
         }
     }
 
-    std::span<Point> freePoints() override { return m_free; }
-
     void redraw() override {
-        const auto& p = m_free;
+        const auto p = figure().points();
         computeMidpoints();
         setDrawWidth(4);
         dot(p[D], QStringLiteral(" D"));
@@ -106,7 +103,7 @@ private:
     }
 
     void computeMidpoints() {
-        const auto& p = m_free;
+        const auto p = figure().points();
         m_i = canvas::midpoint(p[A], p[B]);
         m_j = canvas::midpoint(p[C], p[B]);
         m_k = canvas::midpoint(p[C], p[D]);
@@ -114,7 +111,7 @@ private:
     }
 
     void drawQuadrilateral() {
-        const auto& p = m_free;
+        const auto p = figure().points();
         segment(p[A], p[B]);
         segment(p[C], p[B]);
         segment(p[A], p[D]);
@@ -122,13 +119,12 @@ private:
     }
 
     void drawMidpointQuadrilateral() {
-        segment(m_i, m_j, canvas::qbColor(12));
-        segment(m_j, m_k, canvas::qbColor(12));
-        segment(m_k, m_l, canvas::qbColor(12));
-        segment(m_i, m_l, canvas::qbColor(12));
+        segment(m_i, m_j, canvas::redInk());
+        segment(m_j, m_k, canvas::redInk());
+        segment(m_k, m_l, canvas::redInk());
+        segment(m_i, m_l, canvas::redInk());
     }
 
-    std::array<Point, 4> m_free{};
     Point m_i;
     Point m_j;
     Point m_k;

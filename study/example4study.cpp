@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <array>
-
 #include "canvas/canvas.h"
 #include "study/examples.h"
 
@@ -22,7 +20,8 @@ public:
     Example4Study()
         : StudyForm({4, StudyStart::OnLoad, 9, 4,
                      QStringLiteral("Cliquer pour placer des points A, B et C. Cliquer pour "
-                                    "continuer.")}) {}
+                                    "continuer."),
+                     canvas::pointNames(u"ABC")}) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
         moveThenObserveOnTenth(
@@ -34,17 +33,17 @@ public:
 
 private:
     void constructionStep(int press, Point at) override {
-        auto& p = m_free;
+        const auto p = figure().points();
         switch (press) {
             case 1:
-                placePoint(p[A], at, QStringLiteral(" A"));
+                placePoint(A, at, QStringLiteral(" A"));
                 break;
             case 2:
-                p[B] = at;
+                setPoint(B, at);
                 dot(p[B], QStringLiteral(" B"));
                 break;
             case 3:
-                p[C] = at;
+                setPoint(C, at);
                 dot(p[C], QStringLiteral(" C"));
                 break;
             case 4:
@@ -98,10 +97,8 @@ private:
         }
     }
 
-    std::span<Point> freePoints() override { return m_free; }
-
     void redraw() override {
-        const auto& p = m_free;
+        const auto p = figure().points();
         m_o = canvas::midpoint(p[A], p[C]);
         m_d = canvas::fourthVertex(p[A], p[B], p[C]);
         setDrawWidth(4);
@@ -121,22 +118,26 @@ private:
         drawPerpendicularToAC();
         drawPerpendicularToBD();
         if (auto cd = canvas::lineThroughPointsCD(p[C], m_d, kLineCDEnd))
-            segment({0, cd->atZero}, {kLineCDEnd, cd->atFar}, canvas::qbColor(9));
+            segment({0, cd->atZero}, {kLineCDEnd, cd->atFar}, canvas::blueInk());
         drawH();
     }
 
     // A line x = f(y) through `through`, perpendicular to `direction`; not drawn when the
     // direction is vertical.
-    void drawPerpendicular(Point through, Point direction, int color) {
+    void drawPerpendicular(Point through, Point direction, const QColor& color) {
         if (auto ends = canvas::perpendicularThrough(through, direction, kPerpendicularEnd))
-            segment({ends->atZero, 0}, {ends->atFar, kPerpendicularEnd}, canvas::qbColor(color));
+            segment({ends->atZero, 0}, {ends->atFar, kPerpendicularEnd}, color);
     }
-    void drawPerpendicularToBD() { drawPerpendicular(m_free[A], m_o - m_free[B], 10); }
-    void drawPerpendicularToAC() { drawPerpendicular(m_free[B], m_free[A] - m_o, 10); }
-    void drawLineOH() { drawPerpendicular(m_o, m_free[B] - m_free[A], 12); }
+    void drawPerpendicularToBD() {
+        drawPerpendicular(point(A), m_o - point(B), canvas::greenInk());
+    }
+    void drawPerpendicularToAC() {
+        drawPerpendicular(point(B), point(A) - m_o, canvas::greenInk());
+    }
+    void drawLineOH() { drawPerpendicular(m_o, point(B) - point(A), canvas::redInk()); }
 
     void drawH() {
-        const auto& p = m_free;
+        const auto p = figure().points();
         // A triangle ABO that has no circumcentre leaves the last one: H is drawn from it.
         if (auto q = canvas::circumcentre(p[A], m_o, p[B]))
             m_q = *q;
@@ -144,7 +145,6 @@ private:
         dot(canvas::orthocentre(p[A], p[B], m_o, m_q), QStringLiteral("H"));
     }
 
-    std::array<Point, 3> m_free{};
     Point m_d;
     Point m_o;
     Point m_q;  // circumcentre of ABO

@@ -14,15 +14,15 @@ public:
         : TwoCirclesStudy(5, 0.2,
                           QStringLiteral("Déplacer les points A, I ou J et observer les points "
                                          "rouges B, C et D."),
-                          canvas::qbColor(12)) {}
+                          canvas::redInk()) {}
 
     void onMouseUp(const toolkit::MouseArgs& args) override {
         // From the tenth move on, every release joins B, C, D in red and says so again.
         if (moveReachesObservation(args.position)) {
             setDrawWidth(1);
-            segment(m_b, m_c, canvas::qbColor(12));
-            segment(m_b, m_d, canvas::qbColor(12));
-            segment(m_d, m_c, canvas::qbColor(12));
+            segment(m_circles.b, m_circles.c, canvas::redInk());
+            segment(m_circles.b, m_circles.d, canvas::redInk());
+            segment(m_circles.d, m_circles.c, canvas::redInk());
             observe(
                 QStringLiteral("Il semble que les points B, C et D soient alignés. Est-ce "
                                "toujours vrai ? C'est à démontrer..."));
@@ -33,13 +33,13 @@ private:
     void constructionStep(int press, Point at) override {
         switch (press) {
             case 7:
-                segmentFromA(m_c, QStringLiteral("C"), m_bcdColor);
+                segmentFromA(m_circles.c, QStringLiteral("C"), m_bcdColor);
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AC] du cercle de centre "
                                    "I. Cliquer pour continuer. "));
                 break;
             case 8:
-                segmentFromA(m_d, QStringLiteral("D"), m_bcdColor);
+                segmentFromA(m_circles.d, QStringLiteral("D"), m_bcdColor);
                 message(
                     QStringLiteral("L'ordinateur a dessiné le diamètre [AD] du cercle de centre "
                                    "J. Cliquer pour continuer. "));

@@ -33,7 +33,7 @@ private:
     void constructionStep(int press, Point at) override {
         switch (press) {
             case 7:
-                segmentFromA(m_c, QStringLiteral("C"));
+                segmentFromA(m_circles.c, QStringLiteral("C"));
                 computeM();
                 segmentFromA(m_m, QStringLiteral("M"));
                 message(
@@ -42,7 +42,7 @@ private:
                                    "J. Cliquer pour continuer. "));
                 break;
             case 8:
-                segmentFromA(m_d, QStringLiteral("D"));
+                segmentFromA(m_circles.d, QStringLiteral("D"));
                 computeN();
                 segmentFromA(m_n, QStringLiteral("N"));
                 message(
@@ -57,27 +57,28 @@ private:
     }
 
     void redraw() override {
-        const auto& p = m_free;
         drawTwoCircles();
         computeN();
         computeM();
         dot(m_n, QStringLiteral("N"));
         dot(m_m, QStringLiteral("M"));
         setDrawWidth(1);
-        segment(p[A], m_n);
-        segment(p[A], m_m);
-        drawRedLine(p[A], m_b);
-        drawRedLine(m_c, m_n);
-        drawRedLine(m_d, m_m);
+        segment(point(A), m_n);
+        segment(point(A), m_m);
+        drawRedLine(point(A), m_circles.b);
+        drawRedLine(m_circles.c, m_n);
+        drawRedLine(m_circles.d, m_m);
     }
 
     // A = I or A = J leaves the point where it was.
     void computeM() {
-        if (auto m = canvas::secondIntersection(m_free[I], m_free[A], m_free[J], m_rI, m_rJ))
+        if (auto m = canvas::secondIntersection(point(I), point(A), point(J), m_circles.rI,
+                                                m_circles.rJ))
             m_m = *m;
     }
     void computeN() {
-        if (auto n = canvas::secondIntersection(m_free[J], m_free[A], m_free[I], m_rJ, m_rI))
+        if (auto n = canvas::secondIntersection(point(J), point(A), point(I), m_circles.rJ,
+                                                m_circles.rI))
             m_n = *n;
     }
 
@@ -92,9 +93,9 @@ private:
             if (auto ends = canvas::lineThroughPointsSteep(p1, p2, kRedLineEnd))
                 m_down = *ends;
             setDrawWidth(1);
-            segment({m_down.atZero, 0}, {m_down.atFar, kRedLineEnd}, canvas::qbColor(12));
+            segment({m_down.atZero, 0}, {m_down.atFar, kRedLineEnd}, canvas::redInk());
         } else {
-            segment({0, m_across.atZero}, {kRedLineEnd, m_across.atFar}, canvas::qbColor(12));
+            segment({0, m_across.atZero}, {kRedLineEnd, m_across.atFar}, canvas::redInk());
         }
     }
 

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "canvas/canvas.h"
-#include "canvas/draggablepoints.h"
 #include "toolkit/controls.h"
 
 namespace study {
@@ -21,15 +20,17 @@ void countOne(qint16& counter) {
 
 StudyForm::StudyForm(StudySetup setup)
     : Form(QStringLiteral("exemple%1p").arg(setup.example), app::roles::kStudy),
-      m_setup(std::move(setup)) {}
+      m_setup(std::move(setup)),
+      m_figure(m_setup.freePoints, m_setup.tolerance) {}
 
 void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint) {
     m_clickCount = clickCount;
     m_moveCount = moveCount;
-    m_grabbedPoint = grabbedPoint;
+    m_figure.setGrabbedPoint(grabbedPoint);
 }
 
 void StudyForm::onLoad() {
+    m_figure.attach(drawing());
     if (m_setup.start == StudyStart::OnLoad)
         start();
 }
@@ -44,10 +45,13 @@ void StudyForm::start() {
     message(m_setup.firstMessage);
     if (auto* next = button(app::roles::kContinue))
         next->hide();
+    m_figure.takeAllOff();
+    m_figure.changed();
 }
 
 void StudyForm::resetCounters() {
-    m_clickCount = m_moveCount = m_grabbedPoint = 0;
+    m_clickCount = m_moveCount = 0;
+    m_figure.forgetGrab();
 }
 
 void StudyForm::onButtonClick(const toolkit::ControlId& id) {
@@ -75,26 +79,13 @@ void StudyForm::onMouseDown(const toolkit::MouseArgs& args) {
 }
 
 void StudyForm::dragPress(Point at) {
-    const std::span<Point> points = freePoints();
-    m_grabbedPoint = canvas::hitTest(std::span<const QPointF>(points.data(), points.size()),
-                                     m_setup.tolerance, at, m_grabbedPoint);
+    m_figure.grabAt(at);
 }
 
-bool StudyForm::moveGrabbedPoint(Point at, MoveOrder order) {
-    const std::span<Point> points = freePoints();
-    if (m_grabbedPoint < 1 || std::size_t(m_grabbedPoint) > points.size())
+bool StudyForm::moveGrabbedPoint(Point at) {
+    if (!m_figure.moveGrabbedPoint(at, [this] { redraw(); }))
         return false;
-    Point& moved = points[std::size_t(m_grabbedPoint) - 1];
-    if (order == MoveOrder::MoveThenClear) {
-        moved = at;
-        drawing().cls();
-        countOne(m_moveCount);
-    } else {
-        countOne(m_moveCount);
-        drawing().cls();
-        moved = at;
-    }
-    redraw();
+    countOne(m_moveCount);
     return true;
 }
 
@@ -109,10 +100,10 @@ void StudyForm::observe(const QString& observation) {
     showContinue();
 }
 
-void StudyForm::placePoint(Point& point, Point at, const QString& label) {
-    point = at;
+void StudyForm::placePoint(int index, Point at, const QString& label) {
+    m_figure.setPoint(index, at);
     setDrawWidth(4);
-    dot(point, label);
+    dot(at, label);
 }
 
 canvas::Canvas& StudyForm::drawing() const {
@@ -126,9 +117,7 @@ void StudyForm::setDrawWidth(int pixels) {
 }
 
 void StudyForm::dot(Point p, const QString& label, std::optional<QColor> color) {
-    // The dot moves the current point onto p: the label's corner touches the dot.
-    drawing().pSet(p, color);
-    drawing().print(label);
+    m_figure.dot(p, label, color);
 }
 
 void StudyForm::segment(Point from, Point to, std::optional<QColor> color) {

@@ -4,10 +4,10 @@
 #include <QColor>
 #include <QString>
 #include <optional>
-#include <span>
 
 #include "app/form.h"
 #include "canvas/constructions.h"
+#include "canvas/figure.h"
 
 namespace canvas {
 class Canvas;
@@ -28,10 +28,8 @@ struct StudySetup {
     int constructionPresses = 0;  // presses 1 to this build the figure; later ones grab points
     double tolerance = 4;         // half side of a free point's hit square, in the window's unit
     QString firstMessage;         // what Text1 says when the study starts
+    QStringList freePoints;       // their names, in the hit test's order
 };
-
-// The order of a release's steps: examples 5 and 6 move the point before clearing the surface.
-enum class MoveOrder { ClearThenMove, MoveThenClear };
 
 // The mechanism shared by the six figure studies: the counters (16-bit fields of the form that
 // survive Unload and stop at 32767), the press dispatch between the step table and the hit test,
@@ -42,7 +40,10 @@ public:
 
     qint16 clickCount() const { return m_clickCount; }
     qint16 moveCount() const { return m_moveCount; }
-    qint16 grabbedPoint() const { return m_grabbedPoint; }
+    qint16 grabbedPoint() const { return m_figure.grabbedPoint(); }
+    // Its points, drags and drawing.
+    canvas::Figure& figure() { return m_figure; }
+    const canvas::Figure& figure() const { return m_figure; }
     // Lets a test bring the counters near their limit without 32767 presses.
     void setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint);
 
@@ -58,14 +59,16 @@ protected:
     virtual void constructionStep(int press, Point at) = 0;
     // A press after the construction: the hit test on the free points.
     virtual void dragPress(Point at);
-    // The free points, in the hit test's order (grabbedPoint k is the k-th).
-    virtual std::span<Point> freePoints() = 0;
     // Computes the computed points from the free points and draws the whole figure.
     virtual void redraw() = 0;
 
-    // The release-to-move step: if a point is grabbed, counts the move, clears the surface, moves
-    // the point to the release position and redraws. False when no point is grabbed.
-    bool moveGrabbedPoint(Point at, MoveOrder order = MoveOrder::ClearThenMove);
+    // The free points, in the hit test's order (grabbedPoint k is the k-th, from 1).
+    Point point(int index) const { return m_figure.point(index); }
+    void setPoint(int index, Point at) { m_figure.setPoint(index, at); }
+
+    // The release-to-move step: if a point is grabbed, clears the surface, moves the point to the
+    // release position, redraws and counts the move. False when no point is grabbed.
+    bool moveGrabbedPoint(Point at);
     // The release rule of examples 2 to 4: the grabbed point moves, and the tenth move, that one
     // only, writes the observation and shows CONTINUER.
     void moveThenObserveOnTenth(Point at, const QString& observation);
@@ -73,7 +76,7 @@ protected:
     void observe(const QString& observation);
 
     // A construction step's new point: it takes the press position and is dotted with its label.
-    void placePoint(Point& point, Point at, const QString& label);
+    void placePoint(int index, Point at, const QString& label);
 
     // Drawing in the window's unit; no colour means the pen colour.
     void setDrawWidth(int pixels);
@@ -89,9 +92,9 @@ private:
     canvas::Canvas& drawing() const;
 
     StudySetup m_setup;
+    canvas::Figure m_figure;
     qint16 m_clickCount = 0;
     qint16 m_moveCount = 0;
-    qint16 m_grabbedPoint = 0;
 };
 
 }  // namespace study

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
-
+#include "canvas/twocircles.h"
 #include "study/studyform.h"
 
 namespace study {
@@ -17,36 +16,27 @@ public:
                     std::optional<QColor> bcdColor);
 
 protected:
-    enum Free { A, I, J };
+    using Free = canvas::TwoCircles::FreePoint;
+    static constexpr Free A = canvas::TwoCircles::A;
+    static constexpr Free I = canvas::TwoCircles::I;
+    static constexpr Free J = canvas::TwoCircles::J;
 
     // Presses 1 to 6: A, I, the first circle, J, the second circle, B.
     void placementStep(int press, Point at);
     void dragPress(Point at) override;
-    std::span<Point> freePoints() override { return m_free; }
 
-    // The point moves before the surface is cleared; from the tenth move on, every release
-    // leads to the observation again.
+    // From the tenth move on, every release leads to the observation again.
     bool moveReachesObservation(Point at);
 
     // The segment from A to `end`, then the dot of `end`.
     void segmentFromA(Point end, const QString& label, std::optional<QColor> color = std::nullopt);
     // The figure both examples redraw first: A, I, J, the circles, [AC], [AD], then B, C and D.
-    void drawTwoCircles();
+    void drawTwoCircles() { m_circles.draw(figure(), m_bcdColor); }
 
-    std::array<Point, 3> m_free{};
-    double m_rI = 0;
-    double m_rJ = 0;
-    Point m_b;
-    Point m_c;
-    Point m_d;
+    canvas::TwoCircles m_circles;
     std::optional<QColor> m_bcdColor;
 
 private:
-    void computeRadii();
-    void computeDiameters();
-    // When I = J the two circles are one: B keeps its last value.
-    void computeB();
-
     QString m_moveMessage;
 };
 

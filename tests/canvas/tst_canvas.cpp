@@ -5,40 +5,23 @@
 #include <limits>
 
 #include "canvas/canvas.h"
+#include "tests/canvas/surfacewindow.h"
 #include "toolkit/units.h"
 
 using canvas::Canvas;
 using canvas::CanvasSetup;
 using canvas::DrawOp;
 using canvas::PaintCall;
+using canvastest::kYellow;
+using canvastest::setupFor;
+using canvastest::Window;
 using toolkit::DrawingUnit;
 
 namespace {
 
-const QColor kYellow(255, 255, 0);
 const QRgb kBlack = qRgb(0, 0, 0);
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-CanvasSetup setupFor(DrawingUnit unit, QSizeF storedTwips) {
-    CanvasSetup setup;
-    setup.unit = unit;
-    setup.storedClientTwips = storedTwips;
-    setup.backColor = Qt::black;
-    setup.foreColor = kYellow;
-    return setup;
-}
-
-// A window's client area with its surface over it, as the window model builds them.
-struct Window {
-    explicit Window(const CanvasSetup& setup) {
-        client.resize(toolkit::twipsToPixels(setup.storedClientTwips));
-        surface = new Canvas(setup, &client);
-        surface->setGeometry(client.rect());
-    }
-    QWidget client;
-    Canvas* surface = nullptr;
-};
 
 bool lit(const QImage& image, int x, int y) {
     return image.rect().contains(x, y) && image.pixel(x, y) != kBlack;
@@ -512,9 +495,12 @@ void TestCanvas::drawingSurvivesRepaintAndHiding_data() {
 
 void TestCanvas::drawingSurvivesRepaintAndHiding() {
     QFETCH(bool, autoRedraw);
-    CanvasSetup setup = setupFor(DrawingUnit::Pixel, {4500, 3000});
-    setup.autoRedraw = autoRedraw;
-    Window w(setup);
+    toolkit::WindowLayout stored;
+    stored.geometry = QRectF(0, 0, 4500, 3000);
+    stored.backColor = Qt::black;
+    stored.foreColor = kYellow;
+    stored.drawing = toolkit::DrawingLayout{DrawingUnit::Pixel, {0, 0, 12, 12}, autoRedraw, {}};
+    Window w(CanvasSetup::fromLayout(stored));
     w.client.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w.client));
     w.surface->setDrawWidth(4);
