@@ -6,7 +6,6 @@
 #include <QPicture>
 #include <QPointer>
 #include <QTimer>
-#include <memory>
 #include <set>
 
 #include "app/windowregistry.h"
@@ -30,11 +29,7 @@ const QString kInstruction = QStringLiteral(
 // buttons, the message line and the statement (the record has it already), recorded as painting
 // commands so that paper shows it sharp.
 record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
-    struct Piece {
-        QPoint at;
-        QPicture picture;
-    };
-    auto pieces = std::make_shared<std::vector<Piece>>();
+    std::vector<record::PlacedPicture> pieces(1);
     QRect area;
     for (QWidget* control : window.controlsOf<QWidget>()) {
         const QString name = window.idOf(control).name;
@@ -44,26 +39,19 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
             continue;
         area |= control->geometry();
         // One control at a time, so that a box being dragged leaves its outline out.
-        Piece& piece = pieces->emplace_back();
+        record::PlacedPicture& piece = pieces.emplace_back();
         piece.at = control->pos();
         control->render(&piece.picture, QPoint(), QRegion(),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    const QColor background = window.clientArea()->palette().color(QPalette::Window);
-    return {QSizeF(area.size()), [pieces, area, background](QPainter& painter) {
-                painter.fillRect(QRectF(QPointF(0, 0), QSizeF(area.size())), background);
-                for (const Piece& piece : *pieces) {
-                    painter.save();
-                    painter.translate(piece.at - area.topLeft());
-                    // A picture plays itself at the resolution of the device it is played on;
-                    // here the painter is already scaled to the page.
-                    painter.scale(
-                        double(piece.picture.logicalDpiX()) / painter.device()->logicalDpiX(),
-                        double(piece.picture.logicalDpiY()) / painter.device()->logicalDpiY());
-                    painter.drawPicture(0, 0, piece.picture);
-                    painter.restore();
-                }
-            }};
+    for (record::PlacedPicture& piece : pieces)
+        piece.at -= area.topLeft();
+    // First, under the controls, the window's own colour.
+    QPainter background(&pieces.front().picture);
+    background.fillRect(QRect(QPoint(0, 0), area.size()),
+                        window.clientArea()->palette().color(QPalette::Window));
+    background.end();
+    return record::pictureDrawing(QSizeF(area.size()), std::move(pieces));
 }
 
 // A proof diagram: the pupil drags grey statements onto the "?" boxes and properties onto the

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace record {
@@ -219,6 +220,23 @@ void paintDrawings(Sheet& sheet, const Record& record, double top) {
 }
 
 }  // namespace
+
+Drawing pictureDrawing(QSizeF size, std::vector<PlacedPicture> pieces) {
+    auto kept = std::make_shared<const std::vector<PlacedPicture>>(std::move(pieces));
+    return {size, [kept](QPainter& painter) {
+                for (const PlacedPicture& piece : *kept) {
+                    painter.save();
+                    painter.translate(piece.at);
+                    // A picture plays itself at the resolution of the device it is played on,
+                    // and the painter is already scaled to its place on the page.
+                    painter.scale(
+                        double(piece.picture.logicalDpiX()) / painter.device()->logicalDpiX(),
+                        double(piece.picture.logicalDpiY()) / painter.device()->logicalDpiY());
+                    painter.drawPicture(0, 0, piece.picture);
+                    painter.restore();
+                }
+            }};
+}
 
 QString exampleTitle(int example) {
     const auto& all = titles();

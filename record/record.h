@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPicture>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -22,6 +24,14 @@ struct Drawing {
     QSizeF size;
     std::function<void(QPainter&)> paint;
 };
+
+// Painting commands recorded now, each set at its place, to be played later at any size: a
+// figure or a diagram as it stood when it was taken.
+struct PlacedPicture {
+    QPointF at;
+    QPicture picture;
+};
+Drawing pictureDrawing(QSizeF size, std::vector<PlacedPicture> pieces);
 
 struct Record {
     int example = 0;

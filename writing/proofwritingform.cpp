@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/proofwritingform.h"
 
+#include <QPainter>
 #include <QShortcut>
 #include <algorithm>
 
+#include "canvas/canvas.h"
 #include "record/recorder.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
@@ -25,6 +27,18 @@ const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
     "dans un cadre de gauche pour rédiger la démonstration. On peut appuyer sur le bouton "
     "'vérifier' quand tous les textes ne sont pas placés mais on perd 2 points");
+
+// The companion's figure as it stands, drawn again as vectors for the record.
+record::Drawing figureDrawing(const canvas::Canvas& surface) {
+    const QSizeF size = surface.size().isEmpty()
+                            ? QSizeF(toolkit::twipsToPixels(surface.setup().storedClientTwips))
+                            : QSizeF(surface.size());
+    std::vector<record::PlacedPicture> pieces(1);
+    QPainter painter(&pieces.front().picture);
+    surface.paintFigure(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return record::pictureDrawing(size, std::move(pieces));
+}
 
 }  // namespace
 
@@ -99,6 +113,8 @@ void ProofWritingForm::makeRecord() {
             made.proofLines << slot->text();
     made.mark = m_mark;
     made.verifications = m_verificationsTaken;
+    if (const canvas::Canvas* figure = surfaceOf(m_companion))
+        made.figure = figureDrawing(*figure);
     record::Recorder& recorder = record::Recorder::instance();
     if (const record::Drawing* diagram = recorder.diagram(m_example))
         made.diagram = *diagram;

@@ -111,6 +111,21 @@ std::optional<QString> missingInOrder(const QString& text, const QStringList& wa
     return std::nullopt;
 }
 
+// The PDF as SVG, where each path the page draws is an element with its colours.
+QString pdfAsSvg(const QString& path) {
+    const QString svg = path + QStringLiteral(".svg");
+    QProcess converter;
+    converter.start(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), path, svg});
+    if (!converter.waitForFinished(30000) || converter.exitCode() != 0)
+        return {};
+    QFile file(svg);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    file.remove();
+    return text;
+}
+
 bool isA4OnePage(const QString& info) {
     return info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))) &&
            info.contains(QStringLiteral("(A4)"));
@@ -303,6 +318,11 @@ private Q_SLOTS:
         QVERIFY(text.contains("12 mai 2024 à 14:30"));
         // No diagram was completed in this run.
         QVERIFY(!text.contains("SCHÉMA DE LA DÉMONSTRATION"));
+        // The figure is there as vectors: the triangle's sides are paths stroked in the figure's
+        // yellow, and the page holds no picture at all.
+        const QString svg = pdfAsSvg(path);
+        QVERIFY(svg.count("stroke:rgb(100%,100%,0%)") >= 3);
+        QVERIFY(!svg.contains("<image"));
     }
 
     // The name is asked once in a run, the first time; closing that dialog makes nothing and
@@ -496,6 +516,17 @@ private Q_SLOTS:
         m_registry->show(QStringLiteral("figure%1").arg(example));
         m_registry->pupilPressedIn(name);
         QVERIFY(print->isVisible());
+        // However long the proof, its record is one page, to its last line.
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        print->click();
+        QVERIFY(isA4OnePage(pdfInfo(folder() + "/r.pdf")));
+        const writing::ProofData* proof = writing::storedProof(name);
+        const QString lastLine =
+            record::paperText(window->textBox(proof->slotArray, proof->slotCount - 1)->text());
+        QVERIFY(!missingInOrder(pdfText(folder() + "/r.pdf"),
+                                {record::exampleTitle(example), lastLine, "20 sur 20"}));
 
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
