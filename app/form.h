@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include "app/chain.h"
 #include "app/roles.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
@@ -66,6 +67,10 @@ protected:
     void unload(const QString& window) { m_navigator->unload(window); }
     const canvas::Canvas* surfaceOf(const QString& window) const {
         return m_navigator->surfaceOf(window);
+    }
+    // CONTINUER of an example's activity: on through the chain.
+    void continueFrom(int example, Activity activity) {
+        app::continueFrom(*m_navigator, example, activity);
     }
 
     // Controls of the live window by name and index; null while the window is not open.

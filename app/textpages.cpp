@@ -37,9 +37,9 @@ void AboutForm::onLoad() {
 }
 
 WrapUpPageForm::WrapUpPageForm(int example)
-    : Form(QStringLiteral("exemple%1s").arg(example)),
+    : Form(activityWindows(example, Activity::WrapUp).window.toString()),
       m_example(example),
-      m_figure(QStringLiteral("figure%1s").arg(example)) {}
+      m_figure(activityWindows(example, Activity::WrapUp).companion.toString()) {}
 
 void WrapUpPageForm::onLoad() {
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window());

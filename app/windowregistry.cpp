@@ -31,47 +31,16 @@ public:
         : QObject(owner), m_registry(registry), m_form(form) {}
     void detach() { m_detached = true; }
 
-    void backgroundClicked() override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onClick();
-        }
-    }
-    void buttonClicked(const toolkit::ControlId& id) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onButtonClick(id);
-        }
-    }
+    void backgroundClicked() override { forward(&Form::onClick); }
+    void buttonClicked(const toolkit::ControlId& id) override { forward(&Form::onButtonClick, id); }
     void mousePressed(const toolkit::MouseArgs& args) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onMouseDown(args);
-        }
+        forward(&Form::onMouseDown, args);
     }
-    void mouseReleased(const toolkit::MouseArgs& args) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onMouseUp(args);
-        }
-    }
-    void dragOver(const toolkit::DragArgs& args) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onDragOver(args);
-        }
-    }
-    void dragDropped(const toolkit::DragArgs& args) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onDragDrop(args);
-        }
-    }
+    void mouseReleased(const toolkit::MouseArgs& args) override { forward(&Form::onMouseUp, args); }
+    void dragOver(const toolkit::DragArgs& args) override { forward(&Form::onDragOver, args); }
+    void dragDropped(const toolkit::DragArgs& args) override { forward(&Form::onDragDrop, args); }
     void menuChosen(const toolkit::MenuEntryLayout& entry) override {
-        if (!m_detached) {
-            const Running running(*m_registry);
-            m_form->onMenuClick(entry);
-        }
+        forward(&Form::onMenuClick, entry);
     }
     void closeRequested() override {
         if (!m_detached)
@@ -83,6 +52,15 @@ public:
     }
 
 private:
+    // Runs one of the form's handlers, as a handler of the registry's.
+    template <typename... Args>
+    void forward(void (Form::*handler)(const Args&...), const Args&... args) {
+        if (!m_detached) {
+            const Running running(*m_registry);
+            (m_form->*handler)(args...);
+        }
+    }
+
     WindowRegistry* m_registry;
     Form* m_form;
     bool m_detached = false;

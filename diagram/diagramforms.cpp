@@ -61,9 +61,9 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
 class DiagramForm : public app::Form {
 public:
     explicit DiagramForm(int example)
-        : Form(QStringLiteral("exemple%1sch").arg(example), app::roles::kDiagram),
+        : Form(windows(example).window.toString(), app::roles::kDiagram),
           m_example(example),
-          m_companion(QStringLiteral("figure%1sch").arg(example)),
+          m_companion(windows(example).companion.toString()),
           m_key(storedAnswerKey(name())),
           m_hints(storedHints(name())) {}
 
@@ -88,14 +88,7 @@ public:
     void onButtonClick(const toolkit::ControlId& id) override {
         if (id.name != app::roles::kContinue.name)
             return;
-        if (m_example <= 4) {
-            unload(m_companion);
-            unload(name());
-        } else {
-            unload(name());
-            unload(m_companion);
-        }
-        show(QStringLiteral("figure%1").arg(m_example));
+        continueFrom(m_example, app::Activity::Diagram);
     }
 
     // A match fills the box the moment the right box enters it, and again at every move over
@@ -141,6 +134,10 @@ public:
     }
 
 private:
+    static const app::ActivityWindows& windows(int example) {
+        return app::activityWindows(example, app::Activity::Diagram);
+    }
+
     const BoxHint* hintOf(const toolkit::ControlId& box) const {
         for (const BoxHint& hint : m_hints)
             if (hint.box == box)

@@ -16,8 +16,9 @@ class Canvas;
 
 namespace figures {
 
-// The activity beside which a companion shows its figure: figure{n}sch, figure{n}, figure{n}s.
-enum class Activity { Diagram, Writing, WrapUp };
+// The activity beside which a companion shows its figure: the diagram, the proof writing or the
+// wrap-up page.
+using app::Activity;
 
 // The first steps of a companion's Load; each window takes them in its own order.
 enum class LoadStep { Hint, ShowActivity, Place };
@@ -46,7 +47,7 @@ class CompanionForm : public app::Form {
 public:
     static constexpr double kTolerance = 4;  // pixels
 
-    QString activityWindow() const override { return m_activityWindow; }
+    QString activityWindow() const override { return windows().window.toString(); }
 
     void onLoad() override;
     void onMouseDown(const toolkit::MouseArgs& args) override;
@@ -73,11 +74,13 @@ protected:
     }
 
 private:
+    const app::ActivityWindows& windows() const {
+        return app::activityWindows(m_example, m_activity);
+    }
     void place();
 
     int m_example;
     Activity m_activity;
-    QString m_activityWindow;
     CompanionSetup m_setup;
     // The points and the grabbed point: fields of the form, so they outlive Unload.
     canvas::Figure m_figure;

@@ -19,7 +19,8 @@ void countOne(qint16& counter) {
 }  // namespace
 
 StudyForm::StudyForm(StudySetup setup)
-    : Form(QStringLiteral("exemple%1p").arg(setup.example), app::roles::kStudy),
+    : Form(app::activityWindows(setup.example, app::Activity::Study).window.toString(),
+           app::roles::kStudy),
       m_setup(std::move(setup)),
       m_figure(m_setup.freePoints, m_setup.tolerance) {}
 
@@ -65,8 +66,7 @@ void StudyForm::onButtonClick(const toolkit::ControlId& id) {
             resetCounters();
         show(name());
     } else if (id.name == app::roles::kContinue.name) {
-        unload(name());
-        show(QStringLiteral("figure%1sch").arg(m_setup.example));
+        continueFrom(m_setup.example, app::Activity::Study);
     }
 }
 

@@ -23,7 +23,7 @@ enum class StudyStart { OnLoad, OnActivate };
 
 // What tells one study window from another, as far as the shared mechanism cares.
 struct StudySetup {
-    int example = 1;  // exemple{n}p, whose CONTINUER leads to figure{n}sch
+    int example = 1;  // its place in the chain
     StudyStart start = StudyStart::OnLoad;
     int constructionPresses = 0;  // presses 1 to this build the figure; later ones grab points
     double tolerance = 4;         // half side of a free point's hit square, in the window's unit

@@ -43,9 +43,10 @@ record::Drawing figureDrawing(const canvas::Canvas& surface) {
 }  // namespace
 
 ProofWritingForm::ProofWritingForm(int example)
-    : Form(QStringLiteral("exemple%1").arg(example), app::roles::kWriting),
+    : Form(app::activityWindows(example, app::Activity::Writing).window.toString(),
+           app::roles::kWriting),
       m_example(example),
-      m_companion(QStringLiteral("figure%1").arg(example)) {}
+      m_companion(app::activityWindows(example, app::Activity::Writing).companion.toString()) {}
 
 const ProofData* ProofWritingForm::proof() {
     if (!m_proof)
@@ -168,9 +169,7 @@ void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
     } else if (id.name == kPrint) {
         makeRecord();
     } else if (id.name == kContinue.name) {
-        unload(name());
-        unload(m_companion);
-        show(QStringLiteral("exemple%1s").arg(m_example));
+        continueFrom(m_example, app::Activity::Writing);
     }
 }
 
