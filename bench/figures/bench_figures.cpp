@@ -13,7 +13,7 @@
 #include "canvas/canvas.h"
 #include "program/program.h"
 #include "study/studyform.h"
-#include "tests/study/studyfixture.h"
+#include "tests/support/study.h"
 #include "toolkit/units.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 #include "toolkit/units.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "diagram/hints.h"
 #include "program/program.h"
 #include "tests/diagram/diagramtables.h"
+#include "tests/support/program.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -22,14 +23,6 @@ namespace {
 const QString kInstruction = QString::fromUtf8(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
     "textes en grisé");
-
-// The offscreen platform says what it cannot do (raise, size hints) at every window shown.
-QtMessageHandler g_nextHandler = nullptr;
-void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    g_nextHandler(type, context, message);
-}
 
 ControlId parseId(const QString& text) {
     const qsizetype open = text.indexOf(QLatin1Char('('));
@@ -194,13 +187,16 @@ void addWindowRows() {
 class TestDiagram : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<app::WindowRegistry> m_registry;
+    // The offscreen platform says what it cannot do (raise, size hints) at every window shown.
+    std::optional<support::PlatformNoticeFilter> m_quiet;
+    std::unique_ptr<support::Program> m_program;
+    app::WindowRegistry* m_registry = nullptr;
     QStringList m_trace;
 
     // The program as it starts: every window known, the main menu open.
     void start() {
-        m_registry = std::make_unique<app::WindowRegistry>();
-        program::registerAllForms(*m_registry);
+        m_program = std::make_unique<support::Program>();
+        m_registry = &m_program->registry;
         m_trace.clear();
         m_registry->setTrace([this](app::WindowEvent event, const QString& name) {
             m_trace << toString(event) + " " + name;
@@ -225,12 +221,13 @@ class TestDiagram : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         toolkit::setScaleFactor(1);
-        g_nextHandler = qInstallMessageHandler(quietPlatform);
+        m_quiet.emplace();
     }
+    void cleanupTestCase() { m_quiet.reset(); }
 
     void cleanup() {
-        m_registry.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_registry = nullptr;
+        m_program.reset();
     }
 
     // The matching on its own, on a small key with the traps of the real ones.

@@ -4,38 +4,14 @@
 #include <QWindow>
 #include <cmath>
 
-#include "program/program.h"
-
 namespace figuretest {
 
 Program::Program() {
     canvas::Canvas::setRecording(true);
-    program::registerAllForms(registry);
 }
 
 Program::~Program() {
     canvas::Canvas::setRecording(false);
-}
-
-canvas::Canvas* Program::surface(const QString& name) const {
-    const app::Form* form = registry.form(name);
-    return form ? form->surface() : nullptr;
-}
-
-bool Program::open(const QString& name) {
-    registry.show(name);
-    toolkit::LiveWindow* live = window(name);
-    return live && QTest::qWaitForWindowExposed(live);
-}
-
-void Program::press(const QString& name, QPoint at, Qt::MouseButton button) {
-    if (toolkit::LiveWindow* live = window(name))
-        QTest::mousePress(live->windowHandle(), button, {}, at);
-}
-
-void Program::release(const QString& name, QPoint at, Qt::MouseButton button) {
-    if (toolkit::LiveWindow* live = window(name))
-        QTest::mouseRelease(live->windowHandle(), button, {}, at);
 }
 
 void Program::play(const QString& name, const Moves& moves) {

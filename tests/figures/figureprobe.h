@@ -11,6 +11,7 @@
 
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
+#include "tests/support/program.h"
 
 // The whole program's windows with every drawing operation recorded, and what a figure window
 // drew, read back by label and colour.
@@ -32,20 +33,11 @@ using LabelledPoints = QList<Labelled>;
 // Lines expected in each palette colour, in drawing order; 14 is the pen's yellow.
 using LinesByColour = QMap<int, QList<QLineF>>;
 
-class Program {
+class Program : public support::Program {
 public:
     Program();
     ~Program();
 
-    app::WindowRegistry registry;
-
-    toolkit::LiveWindow* window(const QString& name) const { return registry.liveWindow(name); }
-    canvas::Canvas* surface(const QString& name) const;
-
-    // Shows the window and waits until the platform shows it too.
-    bool open(const QString& name);
-    void press(const QString& name, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-    void release(const QString& name, QPoint at, Qt::MouseButton button = Qt::LeftButton);
     void play(const QString& name, const Moves& moves);
 };
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <random>
 
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 #include "toolkit/livewindow.h"
 
 namespace robustness {

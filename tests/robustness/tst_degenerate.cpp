@@ -6,7 +6,7 @@
 #include <limits>
 #include <random>
 
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 #include "toolkit/units.h"
 
 using robustness::kMenu;

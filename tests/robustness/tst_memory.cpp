@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 #include "toolkit/units.h"
 
 using robustness::kMenu;

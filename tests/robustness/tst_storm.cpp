@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "tests/robustness/pupil.h"
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 #include "toolkit/layout.h"
 #include "toolkit/units.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each study built press by press at chosen points: its message after every press, the exact
 // numbers of what the steps compute, then the drag phase and its move-count rule.
-#include "tests/study/studyfixture.h"
+#include "tests/support/study.h"
 
 using namespace studytest;
 

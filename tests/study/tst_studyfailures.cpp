@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Degenerate figures: a construction that divides by zero keeps its last value (fields of the
 // form, which outlive REFAIRE), or its line is not drawn; nothing stops the step or the redraw.
-#include "tests/study/studyfixture.h"
+#include "tests/support/study.h"
 
 using namespace studytest;
 

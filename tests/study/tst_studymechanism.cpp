@@ -3,7 +3,7 @@
 // unit, REFAIRE, the 16-bit counters, and when examples 5 and 6 start over.
 #include <QPlainTextEdit>
 
-#include "tests/study/studyfixture.h"
+#include "tests/support/study.h"
 
 using namespace studytest;
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Each finished study as the pupil sees it, at scales 1 and 2: the grabbed surface is checked at
 // pixels where the geometry says a line or a point must be.
-#include "tests/study/studyfixture.h"
+#include "tests/support/study.h"
 
 using namespace studytest;
 

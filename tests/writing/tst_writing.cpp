@@ -3,7 +3,7 @@
 #include <QWindow>
 
 #include "app/windowregistry.h"
-#include "program/program.h"
+#include "tests/support/program.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/storedcolor.h"
@@ -35,10 +35,7 @@ QPoint centreInWindow(QWidget* w) {
 // own, driven with the mouse as the pupil drives it.
 class Session {
 public:
-    explicit Session(int example) : m_transcript(transcripts::window(example)) {
-        program::registerAllForms(m_registry);
-        open();
-    }
+    explicit Session(int example) : m_transcript(transcripts::window(example)) { open(); }
 
     void open() {
         m_registry.show(companion());
@@ -89,7 +86,8 @@ public:
 
 private:
     const transcripts::Window& m_transcript;
-    app::WindowRegistry m_registry;
+    support::Program m_program;
+    app::WindowRegistry& m_registry = m_program.registry;
 };
 
 void addWindowRows() {
@@ -99,13 +97,6 @@ void addWindowRows() {
 }
 
 // Every Show raises its window, which the offscreen platform reports each time.
-QtMessageHandler g_testHandler = nullptr;
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtWarningMsg && text == QLatin1String("This plugin does not support raise()"))
-        return;
-    g_testHandler(type, context, text);
-}
-
 struct ScaleGuard {
     explicit ScaleGuard(double factor) { toolkit::setScaleFactor(factor); }
     ~ScaleGuard() { toolkit::setScaleFactor(1); }
@@ -115,12 +106,15 @@ struct ScaleGuard {
 
 class TestWriting : public QObject {
     Q_OBJECT
+    // The offscreen platform says at every Show that it cannot raise a window.
+    std::optional<support::PlatformNoticeFilter> m_quiet;
+
 private Q_SLOTS:
     void initTestCase() {
         toolkit::setScaleFactor(1);
-        g_testHandler = qInstallMessageHandler(dropRaiseWarnings);
+        m_quiet.emplace();
     }
-    void cleanupTestCase() { qInstallMessageHandler(g_testHandler); }
+    void cleanupTestCase() { m_quiet.reset(); }
 
     // ---- the marking, on its own ----
 

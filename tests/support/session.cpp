@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tests/robustness/session.h"
+#include "tests/support/session.h"
 
 #include <sys/resource.h>
 
@@ -10,7 +10,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include "program/program.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 
@@ -94,35 +93,16 @@ bool DrawWatch::staysNear(const canvas::PaintCall& call) {
 
 // ---- Session ----
 
-namespace {
-
-Session* g_session = nullptr;
-
-// What the offscreen platform and the test library say about their own limits.
-bool isPlatformNotice(const QString& text) {
-    return text.startsWith(QLatin1String("This plugin does not support")) ||
-           (text.startsWith(QLatin1String("Mouse event at")) &&
-            text.contains(QLatin1String("outside target window")));
-}
-
-}  // namespace
-
-void deleteUnloadedWindows() {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 long peakResidentKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-Session::Session(Recording recording) {
+Session::Session(Recording recording)
+    : m_messages([this](const QString& text) { m_warnings << text; }) {
     if (recording == Recording::On)
         m_draws.emplace();
-    g_session = this;
-    m_previousHandler = qInstallMessageHandler(&Session::onMessage);
-    program::registerAllForms(m_registry);
     m_registry.setTrace([this](app::WindowEvent event, const QString& name) {
         // Only the recent handlers are of any use in a report; a long run must not pile them up.
         if (m_trace.size() >= 200)
@@ -146,31 +126,7 @@ Session::Session(Recording recording) {
     });
 }
 
-Session::~Session() {
-    deleteUnloadedWindows();
-    qInstallMessageHandler(m_previousHandler);
-    g_session = nullptr;
-}
-
-void Session::onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    Session* session = g_session;
-    if (!session)
-        return;
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        if (isPlatformNotice(text))
-            return;
-        // A warning of the program (a window shown by a name that does not exist, a layout
-        // missing) is a fault of its own.
-        session->m_warnings << text;
-    }
-    if (session->m_previousHandler)
-        session->m_previousHandler(type, context, text);
-}
-
-void Session::settle() {
-    QCoreApplication::processEvents();
-    deleteUnloadedWindows();
-}
+Session::~Session() = default;
 
 QStringList Session::check() {
     QStringList faults = aliveFaults() + companionFaults() + endFaults();

@@ -7,6 +7,7 @@
 
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
+#include "tests/support/program.h"
 
 namespace robustness {
 
@@ -60,10 +61,11 @@ public:
     Session& operator=(const Session&) = delete;
 
     app::WindowRegistry& registry() { return m_registry; }
+    support::Program& program() { return m_program; }
     DrawWatch& draws() { return *m_draws; }
 
     // Lets every queued event run, then destroys the unloaded windows as the event loop would.
-    void settle();
+    void settle() { m_program.settle(); }
 
     // Everything that does not hold after a whole event; empty when the program is sound.
     QStringList check();
@@ -74,31 +76,29 @@ public:
     int ends() const { return m_ends; }
 
 private:
-    static void onMessage(QtMsgType type, const QMessageLogContext& context, const QString& text);
-
     QStringList aliveFaults() const;
     QStringList companionFaults() const;
     QStringList endFaults();
 
-    app::WindowRegistry m_registry;
+    // A warning of the program (a window shown by a name that does not exist, a layout missing)
+    // is a fault of its own, from the registration of the forms on.
+    QStringList m_warnings;
+    support::PlatformNoticeFilter m_messages;
+    support::Program m_program;
+    app::WindowRegistry& m_registry = m_program.registry;
     std::optional<DrawWatch> m_draws;
     QStringList m_trace;
     int m_ends = 0;
     int m_endsChecked = 0;
     bool m_openAtLastCheck = false;
-    QStringList m_warnings;
     QString m_lastActivated;
     QStringList m_activateFaults;
-    QtMessageHandler m_previousHandler = nullptr;
 };
 
 // Walks the whole chain of each example in turn, from the main menu and back to it: the study
 // (its figure built by a few clicks), the diagram, the proof, the wrap-up page, each left by its
 // CONTINUER. Returns what went wrong, or nothing.
 QString walkEveryExample(Session& session);
-
-// Drops every window unloaded so far, as returning to the event loop does.
-void deleteUnloadedWindows();
 
 // The peak resident memory of this process so far, in kilobytes.
 long peakResidentKilobytes();

@@ -9,8 +9,8 @@
 
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
-#include "program/program.h"
 #include "study/studyform.h"
+#include "tests/support/program.h"
 #include "toolkit/controls.h"
 #include "toolkit/units.h"
 
@@ -79,14 +79,14 @@ inline std::optional<DrawOp> dotLabelled(const std::vector<DrawOp>& ops, const Q
 }
 
 struct Study {
-    app::WindowRegistry registry;
+    support::Program program;
+    app::WindowRegistry& registry = program.registry;
     QString name;
     int example;
     bool exposed = false;
 
     explicit Study(int n) : name(QStringLiteral("exemple%1p").arg(n)), example(n) {
         canvas::Canvas::setRecording(true);
-        program::registerAllForms(registry);
         registry.show(kMenu);
         registry.show(name);
         exposed = QTest::qWaitForWindowExposed(window());
