@@ -16,11 +16,11 @@
 
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
-#include "program/program.h"
 #include "record/dialogs.h"
 #include "record/record.h"
 #include "record/recorder.h"
 #include "record/savefile.h"
+#include "tests/support/program.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
 #include "writing/proofdata.h"
@@ -135,19 +135,14 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
 
-QtMessageHandler g_nextHandler = nullptr;
-void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    g_nextHandler(type, context, message);
-}
-
 }  // namespace
 
 class TestRecord : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<app::WindowRegistry> m_registry;
+    std::optional<support::PlatformNoticeFilter> m_notices;
+    std::unique_ptr<support::Program> m_program;
+    app::WindowRegistry* m_registry = nullptr;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> m_folder;
 
@@ -198,7 +193,7 @@ class TestRecord : public QObject {
             dragOnto(window, window->textBox(key.sources, row.source),
                      window->textBox("Text6", row.slot));
         window->button("Command1")->click();  // on to the rédaction
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        support::deleteUnloadedWindows();
     }
 
     // Ctrl+P as the pupil types it in the rédaction window.
@@ -214,7 +209,7 @@ class TestRecord : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         toolkit::setScaleFactor(1);
-        g_nextHandler = qInstallMessageHandler(quietPlatform);
+        m_notices.emplace();
     }
 
     void init() {
@@ -226,13 +221,14 @@ private Q_SLOTS:
         recorder.setDialogs(std::move(dialogs));
         recorder.setClock([] { return kMade; });
         recorder.setDocumentsFolder(folder());
-        m_registry = std::make_unique<app::WindowRegistry>();
-        program::registerAllForms(*m_registry);
+        m_program = std::make_unique<support::Program>();
+        m_registry = &m_program->registry;
     }
 
     void cleanup() {
-        m_registry.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_program.reset();
+        m_registry = nullptr;
+        support::deleteUnloadedWindows();
         record::Recorder::instance().setDialogs(nullptr);
         m_dialogs = nullptr;
     }
@@ -529,7 +525,7 @@ private Q_SLOTS:
                                 {record::exampleTitle(example), lastLine, "20 sur 20"}));
 
         window->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        support::deleteUnloadedWindows();
         window = openProof(example);
         QVERIFY(window && window->button("Imprimer")->isHidden());
     }
