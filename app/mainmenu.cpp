@@ -8,7 +8,8 @@ namespace app {
 void MainMenuForm::onLoad() {
     const double width = toolkit::screenWidthTwips();
     const double height = toolkit::screenHeightTwips();
-    window()->setGeometryTwips({(width - width) / 2, (height - height) / 2, width, height});
+    // The whole screen, the title picture over all of it.
+    window()->setGeometryTwips({0, 0, width, height});
     if (QWidget* picture = control(roles::kTitlePicture))
         window()->setControlGeometry(picture, {0, 0, width, height});
 }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QWindow>
 
 #include "app/statementlinks.h"
@@ -67,6 +68,9 @@ private:
 };
 
 WindowRegistry::WindowRegistry() {
+    // The style would keep pictures of the buttons keyed by their window's palette, which is new
+    // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
+    QPixmapCache::setCacheLimit(0);
     if (qApp)
         qApp->installEventFilter(this);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/answerkey.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,16 +24,23 @@ std::optional<int> boxIndex(const QJsonObject& row, const char* key) {
 }  // namespace
 
 std::optional<AnswerKey> parseAnswerKey(const QByteArray& windowJson, QString* error) {
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(windowJson, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = parseError.errorString();
+        return std::nullopt;
+    }
+    return parseAnswerKey(doc.object(), error);
+}
+
+std::optional<AnswerKey> parseAnswerKey(const QJsonObject& window, QString* error) {
     const auto failed = [error](const QString& message) -> std::optional<AnswerKey> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(windowJson, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return failed(parseError.errorString());
-    const QJsonValue stored = doc.object().value(QLatin1String("answerKey"));
+    const QJsonValue stored = window.value(QLatin1String("answerKey"));
     if (!stored.isObject())
         return failed(QStringLiteral("\"answerKey\" is missing"));
     const QJsonObject o = stored.toObject();
@@ -65,10 +71,11 @@ std::optional<AnswerKey> parseAnswerKey(const QByteArray& windowJson, QString* e
 }
 
 AnswerKey storedAnswerKey(const QString& windowName) {
-    QFile file(toolkit::layoutResourcePath(windowName));
+    // The file as read once for the window's layout.
+    const QJsonObject window = toolkit::storedWindowFile(windowName);
     QString error = QStringLiteral("no window file");
-    if (file.open(QIODevice::ReadOnly)) {
-        if (auto key = parseAnswerKey(file.readAll(), &error))
+    if (!window.isEmpty()) {
+        if (auto key = parseAnswerKey(window, &error))
             return *key;
     }
     qWarning("answer key of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ struct AnswerKey {
 
 // Reads the "answerKey" of a window file; an error names what is wrong.
 std::optional<AnswerKey> parseAnswerKey(const QByteArray& windowJson, QString* error = nullptr);
+std::optional<AnswerKey> parseAnswerKey(const QJsonObject& window, QString* error = nullptr);
 
 // The key stored with this window; an empty key, which matches nothing, if there is none.
 AnswerKey storedAnswerKey(const QString& windowName);

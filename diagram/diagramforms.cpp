@@ -63,12 +63,16 @@ public:
     explicit DiagramForm(int example)
         : Form(windows(example).window.toString(), app::roles::kDiagram),
           m_example(example),
-          m_companion(windows(example).companion.toString()),
-          m_key(storedAnswerKey(name())),
-          m_hints(storedHints(name())) {}
+          m_companion(windows(example).companion.toString()) {}
 
-    // Each opening of the diagram starts the help again, like the diagram itself.
+    // Each opening of the diagram starts the help again, like the diagram itself. The key and the
+    // hints are read when the diagram is first shown, not when the program starts.
     void onLoad() override {
+        if (!m_read) {
+            m_key = storedAnswerKey(name());
+            m_hints = storedHints(name());
+            m_read = true;
+        }
         m_mistakes.clear();
         m_filled.clear();
         auto* presence = new toolkit::Presence(window(), [this](QWidget* box) {
@@ -187,6 +191,7 @@ private:
 
     int m_example;
     QString m_companion;
+    bool m_read = false;
     AnswerKey m_key;
     std::vector<BoxHint> m_hints;
     MistakeCount m_mistakes;

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libbenchmark-dev)
+  # The benchmarks' instruction counts (callgrind), steady where wall time swings with the load.
+  packages+=(valgrind)
   # Fuzzing the rich-text reader: clang with libFuzzer and the sanitizers' runtime.
   packages+=(clang libclang-rt-14-dev)
   # The package test: building the Debian package and checking it as Debian does.

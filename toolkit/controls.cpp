@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextOption>
@@ -52,34 +54,84 @@ QString toString(const ControlId& id) {
 }
 
 QString screenFamily(const QString& storedFamily) {
-    if (QFontDatabase::hasFamily(storedFamily)) return storedFamily;
-    // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
-    // texts inside their boxes, where the wide default sans serif would spill over.
-    static const QString narrowSans = [] {
-        for (const char* family : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
-            if (QFontDatabase::hasFamily(QLatin1String(family))) return QString::fromLatin1(family);
-        return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-    }();
-    return narrowSans;
+    // Each question to the font database runs the system's whole font configuration again: a
+    // stored family is looked up once per run, not once per control.
+    static QHash<QString, QString> resolved;
+    if (const auto it = resolved.constFind(storedFamily); it != resolved.constEnd())
+        return *it;
+    QString family = storedFamily;
+    if (!QFontDatabase::hasFamily(storedFamily)) {
+        // The layouts were measured in a narrow sans serif; the metric twin of Arial keeps their
+        // texts inside their boxes, where the wide default sans serif would spill over.
+        static const QString narrowSans = [] {
+            for (const char* name : {"Liberation Sans", "Arial", "Nimbus Sans", "FreeSans"})
+                if (QFontDatabase::hasFamily(QLatin1String(name)))
+                    return QString::fromLatin1(name);
+            return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+        }();
+        family = narrowSans;
+    }
+    resolved.insert(storedFamily, family);
+    return family;
 }
 
 QFont screenFont(const StoredFont& stored) {
     QFont font(screenFamily(stored.family));
     // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
     // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
-    if (font.family() != stored.family) font.setStretch(90);
+    if (font.family() != stored.family)
+        font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
     return font;
 }
 
+namespace {
+
+QString picturePath(const QString& file) {
+    return QStringLiteral(":/content/pictures/") + file;
+}
+
+}  // namespace
+
 QPixmap storedPicture(const QString& file) {
     if (file.isEmpty())
         return {};
-    return QPixmap(QStringLiteral(":/content/pictures/") + file);
+    static QHash<QString, QPixmap> read;
+    if (const auto it = read.constFind(file); it != read.constEnd())
+        return *it;
+    const QPixmap picture(picturePath(file));
+    read.insert(file, picture);
+    return picture;
+}
+
+QSize storedPictureSize(const QString& file) {
+    if (file.isEmpty())
+        return {};
+    static QHash<QString, QSize> sizes;
+    if (const auto it = sizes.constFind(file); it != sizes.constEnd())
+        return *it;
+    const QSize size = QImageReader(picturePath(file)).size();
+    sizes.insert(file, size);
+    return size;
+}
+
+QImage storedPictureAt(const QString& file, QSize size) {
+    if (file.isEmpty() || size.isEmpty())
+        return {};
+    static QHash<QString, QImage> lastRead;
+    if (const auto it = lastRead.constFind(file); it != lastRead.constEnd() && it->size() == size)
+        return *it;
+    QImageReader reader(picturePath(file));
+    if (reader.size() != size)
+        reader.setScaledSize(size);
+    const QImage picture = reader.read();
+    lastRead.insert(file, picture);
+    return picture;
 }
 
 // ---- TextBox ----
@@ -202,7 +254,7 @@ CommandButton::CommandButton(const ControlLayout& layout, QWidget* parent)
 PictureControl::PictureControl(const ControlLayout& layout, QWidget* parent)
     : QLabel(parent),
       m_id(idOf(layout)),
-      m_picture(storedPicture(layout.picture)),
+      m_file(layout.picture),
       m_stretch(layout.stretch),
       m_background(layout.backColor) {
     setObjectName(toString(m_id));
@@ -224,12 +276,21 @@ void PictureControl::paintEvent(QPaintEvent* event) {
         QPainter painter(this);
         if (m_background)
             painter.fillRect(rect(), *m_background);
-        if (!m_picture.isNull()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            const QRect target =
-                m_stretch ? contentsRect()
-                          : QRect(contentsRect().topLeft(), m_picture.size() * scaleFactor());
-            painter.drawPixmap(target, m_picture);
+        const QSize stored = storedPictureSize(m_file);
+        if (!stored.isEmpty()) {
+            const QRect target = m_stretch
+                                     ? contentsRect()
+                                     : QRect(contentsRect().topLeft(), stored * scaleFactor());
+            if (target.width() >= stored.width() && target.height() >= stored.height()) {
+                // Shown at its size or larger (the title over the whole screen): read at that
+                // size once, then copied as it is.
+                painter.drawImage(target.topLeft(), storedPictureAt(m_file, target.size()));
+            } else {
+                // Made smaller (the diagrams' arrows): fitted by the painter, as at the size
+                // the layouts were drawn for, where a reduction by the reader gives other pixels.
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawPixmap(target, storedPicture(m_file));
+            }
         }
     }
     QFrame::paintEvent(event);

@@ -75,7 +75,8 @@ private:
 };
 
 // An image control or a picture box: a stored picture, stretched to the control or drawn at its
-// natural size from the top left corner.
+// natural size (times the scale) from the top left corner. It is read when first painted, at the
+// size it is shown.
 class PictureControl : public QLabel {
     Q_OBJECT
 public:
@@ -88,7 +89,7 @@ protected:
 
 private:
     ControlId m_id;
-    QPixmap m_picture;
+    QString m_file;
     bool m_stretch = false;
     std::optional<QColor> m_background;
 };
@@ -130,7 +131,13 @@ private:
 QFont screenFont(const StoredFont& stored);
 QString screenFamily(const QString& storedFamily);
 
-// A stored picture from the program's content (":/content/pictures/<file>"); null if missing.
+// A stored picture from the program's content (":/content/pictures/<file>"), as stored; null if
+// missing. Each is read once per run.
 QPixmap storedPicture(const QString& file);
+// Its size as stored, read from the file's header; empty if missing.
+QSize storedPictureSize(const QString& file);
+// The picture read straight at this size, to be painted as it is: an enlargement is done once,
+// by the reader, instead of at every paint. The last size asked of each picture is kept.
+QImage storedPictureAt(const QString& file, QSize size);
 
 }  // namespace toolkit

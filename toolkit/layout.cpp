@@ -226,7 +226,9 @@ const ControlLayout* WindowLayout::control(QStringView controlName, int controlI
     return nullptr;
 }
 
-std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutError* error) {
+namespace {
+
+std::optional<QJsonObject> parseWindowFile(const QByteArray& json, LayoutError* error) {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -234,13 +236,51 @@ std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutErro
             error->message = parseError.errorString();
         return std::nullopt;
     }
+    return doc.object();
+}
+
+std::optional<WindowLayout> layoutOf(const QJsonObject& file, LayoutError* error) {
     try {
-        return window(doc.object());
+        return window(file);
     } catch (const ParseFailure& failure) {
         if (error)
             error->message = failure.message;
         return std::nullopt;
     }
+}
+
+struct StoredWindow {
+    QJsonObject file;
+    std::shared_ptr<const WindowLayout> layout;
+};
+
+const StoredWindow& storedWindow(const QString& windowName) {
+    static QHash<QString, StoredWindow> cache;
+    if (auto it = cache.constFind(windowName); it != cache.constEnd())
+        return *it;
+    StoredWindow stored;
+    QFile file(layoutResourcePath(windowName));
+    if (file.open(QIODevice::ReadOnly)) {
+        LayoutError error;
+        std::optional<WindowLayout> layout;
+        if (auto parsed = parseWindowFile(file.readAll(), &error)) {
+            layout = layoutOf(*parsed, &error);
+            if (layout && layout->name == windowName) {
+                stored.file = *parsed;
+                stored.layout = std::make_shared<const WindowLayout>(std::move(*layout));
+            }
+        }
+        if (!stored.layout)
+            qWarning("layout of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error.message));
+    }
+    return *cache.insert(windowName, std::move(stored));
+}
+
+}  // namespace
+
+std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutError* error) {
+    const std::optional<QJsonObject> file = parseWindowFile(json, error);
+    return file ? layoutOf(*file, error) : std::nullopt;
 }
 
 QString layoutResourcePath(const QString& windowName) {
@@ -250,21 +290,11 @@ QString layoutResourcePath(const QString& windowName) {
 }
 
 const WindowLayout* storedLayout(const QString& windowName) {
-    static QHash<QString, std::shared_ptr<const WindowLayout>> cache;
-    if (auto it = cache.constFind(windowName); it != cache.constEnd())
-        return it->get();
-    QFile file(layoutResourcePath(windowName));
-    std::shared_ptr<const WindowLayout> layout;
-    if (file.open(QIODevice::ReadOnly)) {
-        LayoutError error;
-        if (auto parsed = parseWindowLayout(file.readAll(), &error);
-            parsed && parsed->name == windowName)
-            layout = std::make_shared<const WindowLayout>(std::move(*parsed));
-        else
-            qWarning("layout of %s: %s", qUtf8Printable(windowName), qUtf8Printable(error.message));
-    }
-    cache.insert(windowName, layout);
-    return layout.get();
+    return storedWindow(windowName).layout.get();
+}
+
+QJsonObject storedWindowFile(const QString& windowName) {
+    return storedWindow(windowName).file;
 }
 
 QStringList storedWindowNames() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
 #include <QLineF>
 #include <QList>
 #include <QRectF>
@@ -104,6 +105,10 @@ std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutErro
 // The layout of the window with this name, from the program's content; nothing if there is none.
 // Layouts are read once and kept.
 const WindowLayout* storedLayout(const QString& windowName);
+
+// The whole stored file of that window, as read for its layout, for what other layers keep in it
+// (a diagram's answer key); empty if there is none. Read once and kept with the layout.
+QJsonObject storedWindowFile(const QString& windowName);
 
 // Where the file of a window is found: window names are stored with their accents, files without.
 QString layoutResourcePath(const QString& windowName);

@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPixmapCache>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "toolkit/units.h"
 
@@ -74,9 +74,6 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
 
 LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
-    // The style would keep pictures of the buttons keyed by their window's palette, which is new
-    // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
-    QPixmapCache::setCacheLimit(0);
     setObjectName(layout.name);
     setWindowTitle(layout.caption);
     setAccessibleName(layout.caption);
@@ -114,7 +111,15 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     if (layout.foreColor)
         palette.setColor(QPalette::WindowText, *layout.foreColor);
     m_client->setPalette(palette);
-    m_client->setFont(screenFont(layout.font));
+    // The window's font serves its drawing and the controls that take it; a window of pictures
+    // alone (the main menu) has no use for it, and finding the family is not free.
+    const bool picturesOnly =
+        !layout.drawing && std::all_of(layout.controls.begin(), layout.controls.end(), [](auto& c) {
+            return c.kind == ControlKind::Image || c.kind == ControlKind::PictureBox ||
+                   c.kind == ControlKind::Line;
+        });
+    if (!picturesOnly)
+        m_client->setFont(screenFont(layout.font));
     column->addWidget(m_client, 1);
 
     for (const ControlLayout& control : layout.controls)

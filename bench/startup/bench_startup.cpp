@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the program's start-up probe and the minimal probe in turn, and reports the median wall
-// time from process start to the first paint of the main menu, and the median peak memory.
+// time from process start to the first paint of the main menu, the median peak memory, and,
+// where valgrind is installed, the instructions of one run of each (callgrind's count, which
+// does not swing with the machine's load as wall time does).
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,9 @@ Run runOnce(const char* program, const char* show = nullptr, const char* painted
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        // Qt's notes about the offscreen platform would bury the figures.
+        if (!std::freopen("/dev/null", "w", stderr))
+            _exit(126);
         execl(program, program, show, painted, static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -35,6 +41,23 @@ Run runOnce(const char* program, const char* show = nullptr, const char* painted
         std::exit(1);
     }
     return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+}
+
+// The instructions callgrind counts for one run of the probe, or 0 without valgrind.
+long long instructions(const char* program) {
+    const std::string command =
+        std::string("valgrind --tool=callgrind --callgrind-out-file=/dev/null ") + program +
+        " 2>&1";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return 0;
+    long long count = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, output))
+        if (const char* found = std::strstr(line, "Collected : "))
+            count = std::atoll(found + std::strlen("Collected : "));
+    pclose(output);
+    return count;
 }
 
 template <typename T>
@@ -65,9 +88,20 @@ int main(int argc, char* argv[]) {
     std::printf("runs: %d (platform %s)\n", runs, getenv("QT_QPA_PLATFORM"));
     std::printf("start-up to the main menu painted: %.1f ms (median)\n", own);
     std::printf("minimal Qt Widgets program with the same menu bar: %.1f ms (median)\n", floor);
-    std::printf("ratio: %.2f (target at most 1.20)\n", own / floor);
-    std::printf("peak memory: %ld KiB, minimal program %ld KiB (medians)\n", median(ownPeaks),
-                median(floorPeaks));
+    std::printf("ratio: %.2f (target at most 1.10)\n", own / floor);
+    std::printf(
+        "peak memory: %ld KiB, minimal program %ld KiB (medians), ratio %.2f (target at most "
+        "1.15)\n",
+        median(ownPeaks), median(floorPeaks),
+        double(median(ownPeaks)) / double(median(floorPeaks)));
+    if (const long long ownCount = instructions(PASAPAS_PROBE); ownCount > 0) {
+        const long long floorCount = instructions(MINIMAL_PROBE);
+        std::printf(
+            "instructions: %.1f M, minimal program %.1f M, ratio %.3f (target at most 1.05)\n",
+            ownCount / 1e6, floorCount / 1e6, double(ownCount) / double(floorCount));
+    } else {
+        std::printf("instructions: valgrind is not installed\n");
+    }
     std::vector<long> pairPeaks;
     for (int i = 0; i < runs; ++i)
         pairPeaks.push_back(runOnce(PASAPAS_PROBE, "figure1sch", "exemple1sch").peakKilobytes);

@@ -2,14 +2,19 @@
 #pragma once
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QEvent>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 // Ends the program right after a window, or any widget in it, has painted for the first time:
-// the moment a pupil sees it.
+// the moment a pupil sees it. With PASAPAS_PROBE_SHOWS set, it first prints the size and a digest
+// of what the window shows (and saves it, given a .png file name), so that two probes can be
+// checked to show the same pixels.
 class QuitAfterFirstPaint : public QObject {
 public:
     // Installed before the window is shown: a window can paint while it is being shown.
@@ -23,15 +28,35 @@ protected:
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window()->objectName() == m_windowName) {
                 m_done = true;
+                QWidget* window = widget->window();
                 // exit(), not quit(): quit() first asks every window to close, and the windows
                 // without a close box refuse.
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(0, qApp, [window] {
+                    if (qEnvironmentVariableIsSet("PASAPAS_PROBE_SHOWS"))
+                        printShown(window);
+                    QCoreApplication::exit(0);
+                });
             }
         }
         return false;
     }
 
 private:
+    static void printShown(QWidget* window) {
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        for (int y = 0; y < shown.height(); ++y)
+            digest.addData(QByteArrayView(reinterpret_cast<const char*>(shown.constScanLine(y)),
+                                          shown.width() * 4));
+        // A file name keeps the picture too, to look at a difference.
+        if (const QString file = qEnvironmentVariable("PASAPAS_PROBE_SHOWS");
+            file.endsWith(u".png"))
+            shown.save(file);
+        std::printf("%dx%d %s\n", shown.width(), shown.height(),
+                    digest.result().toHex().constData());
+        std::fflush(stdout);
+    }
+
     QString m_windowName;
     bool m_done = false;
 };

@@ -59,7 +59,7 @@ while read -r path; do
     grep -qx "$path" "$work/contents" || fail "the package has no $path"
 done <<TABLE
 usr/bin/pasapas
-usr/share/pasapas/title.jpg
+usr/share/pasapas/introduction.rtf
 usr/share/applications/$app_id.desktop
 usr/share/metainfo/$app_id.metainfo.xml
 usr/share/icons/hicolor/scalable/apps/pasapas.svg
@@ -73,6 +73,8 @@ usr/share/man/man1/pasapas.1.gz
 usr/share/doc/pasapas/copyright
 usr/share/doc/pasapas/changelog.Debian.gz
 TABLE
+# The pictures are compiled into the program: none is installed beside it.
+! grep -q '^usr/share/pasapas/.*\.jpg$' "$work/contents" || fail "the package installs a picture the program never reads"
 outside=$(grep -v -e '^usr$' -e '^usr/' -e '^$' "$work/contents")
 [[ -z $outside ]] || fail "the package installs outside /usr: $outside"
 

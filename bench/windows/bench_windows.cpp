@@ -1,0 +1,552 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every window change a pupil causes (each entry of the main menu, each CONTINUER, each REFAIRE),
+// timed from the click to the first paint of every window it shows, against its floor: the same
+// widgets, with the same texts, places, fonts and figure, created straight with Qt, and the
+// windows the change closes closed. Medians of interleaved runs; under callgrind (see
+// instructions.sh beside this file) one run of each, counted in instructions.
+#include <QApplication>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define RUNNING_ON_VALGRIND 0
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(label)
+#endif
+
+#include "app/windowregistry.h"
+#include "canvas/canvas.h"
+#include "program/program.h"
+#include "toolkit/controls.h"
+#include "toolkit/livewindow.h"
+#include "toolkit/pagefile.h"
+#include "toolkit/units.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+QString menuName() {
+    return QString::fromUtf8(program::startWindow());
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The top-level windows that have painted since the last clear.
+class PaintLog : public QObject {
+public:
+    PaintLog() { qApp->installEventFilter(this); }
+    void clear() { m_painted.clear(); }
+    bool painted(QWidget* window) const { return m_painted.contains(window); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                m_painted.insert(widget->window());
+        return false;
+    }
+
+private:
+    QSet<QWidget*> m_painted;
+};
+
+QSet<QWidget*> visibleWindows() {
+    QSet<QWidget*> shown;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+            shown.insert(top);
+    return shown;
+}
+
+// The label under which callgrind counts the next timed change; none outside callgrind.
+QByteArray g_countAs;
+
+// Runs the change and waits for every window it shows to paint; milliseconds.
+double timed(PaintLog& log, const std::function<void()>& change) {
+    const QSet<QWidget*> before = visibleWindows();
+    log.clear();
+    const QByteArray countAs = std::exchange(g_countAs, {});
+    if (!countAs.isEmpty())
+        CALLGRIND_ZERO_STATS;
+    const auto start = Clock::now();
+    change();
+    for (;;) {
+        QCoreApplication::processEvents();
+        bool waiting = false;
+        for (QWidget* window : visibleWindows())
+            waiting = waiting || (!before.contains(window) && !log.painted(window));
+        if (!waiting || Clock::now() - start > std::chrono::seconds(RUNNING_ON_VALGRIND ? 300 : 5))
+            break;
+    }
+    if (!countAs.isEmpty())
+        CALLGRIND_DUMP_STATS_AT(countAs.constData());
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// ---- what a change shows, caught from the program to build the floor from ----
+
+struct FigureOp {
+    canvas::DrawOp::Kind kind;
+    QPointF from, to;  // widget pixels
+    double radius = 0;
+    QColor color;
+    double penWidth = 1;
+    QString text;
+};
+
+struct ControlShot {
+    const toolkit::ControlLayout* layout = nullptr;
+    QRect geometry;
+    bool visible = true;
+    bool enabled = true;
+    QString text;
+};
+
+struct WindowShot {
+    QString name;
+    const toolkit::WindowLayout* layout = nullptr;
+    QRect geometry;
+    bool maximized = false;
+    std::vector<ControlShot> controls;
+    bool draws = false;
+    QColor back;
+    QFont figureFont;
+    std::vector<FigureOp> figure;
+};
+
+WindowShot shotOf(app::WindowRegistry& registry, const QString& name) {
+    toolkit::LiveWindow* live = registry.liveWindow(name);
+    WindowShot shot;
+    shot.name = name;
+    shot.layout = toolkit::storedLayout(name);
+    shot.geometry = live->geometry();
+    shot.maximized = live->isMaximized();
+    for (const toolkit::ControlLayout& stored : shot.layout->controls) {
+        QWidget* widget = live->control(stored.name, stored.index);
+        if (!widget)
+            continue;
+        ControlShot control{&stored, widget->geometry(), !widget->isHidden(), widget->isEnabled(),
+                            stored.text};
+        if (auto* box = qobject_cast<toolkit::TextBox*>(widget))
+            control.text = box->text();
+        else if (auto* button = qobject_cast<QPushButton*>(widget))
+            control.text = button->text();
+        shot.controls.push_back(control);
+    }
+    if (canvas::Canvas* surface = registry.form(name)->surface()) {
+        shot.draws = true;
+        shot.back = surface->backColor();
+        shot.figureFont = surface->font();
+        const double scale = toolkit::scaleFactor();
+        for (const canvas::DrawOp& op : surface->recordedSinceCls()) {
+            FigureOp f{op.kind,
+                       surface->toWidget(op.from),
+                       surface->toWidget(op.to),
+                       0,
+                       op.color,
+                       op.width * scale,
+                       op.text};
+            if (op.kind == canvas::DrawOp::Kind::Circle)
+                f.radius = surface->toWidget(op.from + QPointF(op.radius, 0)).x() - f.from.x();
+            shot.figure.push_back(f);
+        }
+    } else {
+        shot.back = shot.layout->backColor;
+    }
+    return shot;
+}
+
+// ---- the floor: the same widgets, straight ----
+
+QFont fontOf(const toolkit::StoredFont& stored, const QString& family) {
+    QFont font(family);
+    if (family != stored.family)
+        font.setStretch(90);
+    font.setPixelSize(
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * toolkit::scaleFactor()))));
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
+    font.setUnderline(stored.underline);
+    return font;
+}
+
+class FloorClient : public QWidget {
+public:
+    explicit FloorClient(const WindowShot& shot) : m_shot(shot) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        if (!m_shot.draws) {
+            painter.fillRect(rect(), m_shot.back);
+            return;
+        }
+        if (m_figure.size() != size()) {
+            m_figure = QImage(size(), QImage::Format_RGB32);
+            m_figure.fill(m_shot.back);
+            QPainter p(&m_figure);
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setFont(m_shot.figureFont);
+            for (const FigureOp& op : m_shot.figure) {
+                p.setPen(QPen(op.color, op.penWidth));
+                switch (op.kind) {
+                    case canvas::DrawOp::Kind::Cls:
+                        p.fillRect(m_figure.rect(), m_shot.back);
+                        break;
+                    case canvas::DrawOp::Kind::PSet:
+                        p.setBrush(op.color);
+                        p.setPen(Qt::NoPen);
+                        p.drawEllipse(op.from, op.penWidth / 2, op.penWidth / 2);
+                        p.setBrush(Qt::NoBrush);
+                        break;
+                    case canvas::DrawOp::Kind::Line:
+                        p.drawLine(op.from, op.to);
+                        break;
+                    case canvas::DrawOp::Kind::Circle:
+                        p.drawEllipse(op.from, op.radius, op.radius);
+                        break;
+                    case canvas::DrawOp::Kind::Print:
+                        p.drawText(op.from + QPointF(0, QFontMetricsF(p.font()).ascent()), op.text);
+                        break;
+                }
+            }
+        }
+        painter.drawImage(0, 0, m_figure);
+    }
+
+private:
+    const WindowShot& m_shot;
+    QImage m_figure;
+};
+
+class FloorPicture : public QWidget {
+public:
+    FloorPicture(const toolkit::ControlLayout& layout, QWidget* parent)
+        : QWidget(parent), m_file(layout.picture), m_stretch(layout.stretch) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QSize stored = toolkit::storedPictureSize(m_file);
+        const QRect target = m_stretch ? rect() : QRect(QPoint(), stored * toolkit::scaleFactor());
+        if (target.width() >= stored.width() && target.height() >= stored.height()) {
+            painter.drawImage(0, 0, toolkit::storedPictureAt(m_file, target.size()));
+        } else {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(target, toolkit::storedPicture(m_file));
+        }
+    }
+
+private:
+    QString m_file;
+    bool m_stretch;
+};
+
+class FloorLine : public QWidget {
+public:
+    FloorLine(const toolkit::ControlLayout& layout, QWidget* parent)
+        : QWidget(parent), m_layout(layout) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(m_layout.foreColor.value_or(Qt::black),
+                            std::max(1, m_layout.lineWidth) * toolkit::scaleFactor()));
+        painter.drawLine(QPointF(toolkit::twipsToPixels(m_layout.line.p1()) - pos()),
+                         QPointF(toolkit::twipsToPixels(m_layout.line.p2()) - pos()));
+    }
+
+private:
+    const toolkit::ControlLayout& m_layout;
+};
+
+void addMenu(QMenu* menu, const toolkit::MenuEntryLayout& parent) {
+    for (const toolkit::MenuEntryLayout& entry : parent.entries) {
+        if (entry.entries.empty())
+            menu->addAction(entry.caption);
+        else
+            addMenu(menu->addMenu(entry.caption), entry);
+    }
+}
+
+QWidget* buildFloor(const WindowShot& shot, const QString& family) {
+    const toolkit::WindowLayout& layout = *shot.layout;
+    const bool companion = layout.style == toolkit::WindowStyle::Companion;
+    auto* window =
+        new QWidget(nullptr, companion ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window);
+    window->setObjectName(shot.name);
+    window->setWindowTitle(layout.caption);
+    if (companion)
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* column = new QVBoxLayout(window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!layout.menu.empty()) {
+        auto* bar = new QMenuBar(window);
+        bar->setNativeMenuBar(false);
+        for (const toolkit::MenuEntryLayout& entry : layout.menu) {
+            if (entry.entries.empty())
+                bar->addAction(entry.caption);
+            else
+                addMenu(bar->addMenu(entry.caption), entry);
+        }
+        column->setMenuBar(bar);
+    }
+    auto* client = new FloorClient(shot);
+    column->addWidget(client, 1);
+    for (const ControlShot& c : shot.controls) {
+        const toolkit::ControlLayout& stored = *c.layout;
+        QWidget* widget = nullptr;
+        switch (stored.kind) {
+            case toolkit::ControlKind::CommandButton:
+                widget = new QPushButton(c.text, client);
+                widget->setFont(fontOf(stored.font, family));
+                break;
+            case toolkit::ControlKind::TextBox: {
+                auto* box = new QPlainTextEdit(client);
+                box->setReadOnly(true);
+                box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                box->setLineWrapMode(stored.multiLine ? QPlainTextEdit::WidgetWidth
+                                                      : QPlainTextEdit::NoWrap);
+                box->setFrameShape(stored.hasBorder ? QFrame::Box : QFrame::NoFrame);
+                box->document()->setDocumentMargin(1);
+                box->setFont(fontOf(stored.font, family));
+                QPalette palette = box->palette();
+                palette.setColor(QPalette::Base, stored.backColor.value_or(Qt::white));
+                palette.setColor(QPalette::Text, stored.foreColor.value_or(Qt::black));
+                box->setPalette(palette);
+                QString shown = c.text;
+                shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                box->setPlainText(shown);
+                widget = box;
+                break;
+            }
+            case toolkit::ControlKind::Image:
+            case toolkit::ControlKind::PictureBox:
+                widget = new FloorPicture(stored, client);
+                break;
+            case toolkit::ControlKind::Line:
+                widget = new FloorLine(stored, client);
+                break;
+            case toolkit::ControlKind::RichTextBox: {
+                auto* view = new QTextBrowser(client);
+                std::unique_ptr<QTextDocument> page = toolkit::openPage(stored.fileName);
+                page->setParent(view);
+                view->setDocument(page.release());
+                widget = view;
+                break;
+            }
+        }
+        widget->setGeometry(c.geometry);
+        widget->setEnabled(c.enabled);
+        widget->setVisible(c.visible);
+    }
+    window->setGeometry(shot.geometry);
+    if (shot.maximized)
+        window->showMaximized();
+    else
+        window->show();
+    return window;
+}
+
+// ---- the changes ----
+
+struct Change {
+    QString label;
+    QString before;  // the menu entry that opens the window clicked in; empty for the menu itself
+    std::function<void(app::WindowRegistry&)> click;
+    // Caught from the program, for the floor:
+    std::vector<WindowShot> shown;  // the windows the change shows
+    std::vector<WindowShot> open;   // the windows open before it, but the main menu
+    QStringList closed;             // of those, the ones the change closes or reloads
+};
+
+void chooseEntry(app::WindowRegistry& registry, const QString& entry) {
+    toolkit::LiveWindow* menu = registry.liveWindow(menuName());
+    if (QAction* action = menu ? menu->menuBar()->findChild<QAction*>(entry) : nullptr)
+        action->trigger();
+}
+
+void backToMenu(app::WindowRegistry& registry) {
+    for (const QString& name : registry.openWindows())
+        if (name != menuName())
+            registry.unload(name);
+    settle();
+    if (!registry.isOpen(menuName()))
+        registry.show(menuName());
+    settle();
+}
+
+void leaves(const toolkit::MenuEntryLayout& entry, std::vector<toolkit::MenuEntryLayout>& out) {
+    if (entry.entries.empty() && !entry.shows.isEmpty())
+        out.push_back(entry);
+    for (const toolkit::MenuEntryLayout& child : entry.entries)
+        leaves(child, out);
+}
+
+std::vector<Change> discover(app::WindowRegistry& registry) {
+    std::vector<toolkit::MenuEntryLayout> entries;
+    for (const toolkit::MenuEntryLayout& entry : toolkit::storedLayout(menuName())->menu)
+        leaves(entry, entries);
+    std::vector<Change> changes;
+    for (const toolkit::MenuEntryLayout& entry : entries) {
+        const QString name = entry.name;
+        changes.push_back({QStringLiteral("menu: ") + entry.caption + QStringLiteral(" (") +
+                               entry.shows + QLatin1Char(')'),
+                           {},
+                           [name](app::WindowRegistry& r) { chooseEntry(r, name); },
+                           {},
+                           {},
+                           {}});
+        backToMenu(registry);
+        chooseEntry(registry, name);
+        settle();
+        for (const QString& window : registry.openWindows()) {
+            toolkit::LiveWindow* live = registry.liveWindow(window);
+            for (toolkit::CommandButton* button : live->controlsOf<toolkit::CommandButton>()) {
+                const QString caption = button->text();
+                if (caption != QLatin1String("CONTINUER") && caption != QLatin1String("REFAIRE"))
+                    continue;
+                const QString label = caption + QStringLiteral(" in ") + window;
+                if (std::any_of(changes.begin(), changes.end(),
+                                [&](const Change& c) { return c.label == label; }))
+                    continue;
+                const toolkit::ControlId id = button->id();
+                changes.push_back({label,
+                                   name,
+                                   [window, id](app::WindowRegistry& r) {
+                                       if (toolkit::LiveWindow* w = r.liveWindow(window))
+                                           if (toolkit::CommandButton* b =
+                                                   w->button(id.name, id.index))
+                                               b->click();
+                                   },
+                                   {},
+                                   {},
+                                   {}});
+            }
+        }
+    }
+    backToMenu(registry);
+    return changes;
+}
+
+void prepare(app::WindowRegistry& registry, const Change& change) {
+    backToMenu(registry);
+    if (!change.before.isEmpty()) {
+        chooseEntry(registry, change.before);
+        settle();
+    }
+}
+
+// One run of the change in the program, caught for its floor.
+void catchShots(app::WindowRegistry& registry, PaintLog& log, Change& change) {
+    canvas::Canvas::setRecording(true);
+    prepare(registry, change);
+    QMap<QString, QWidget*> before;
+    for (const QString& name : registry.openWindows()) {
+        before.insert(name, registry.liveWindow(name));
+        if (name != menuName())
+            change.open.push_back(shotOf(registry, name));
+    }
+    timed(log, [&] { change.click(registry); });
+    settle();
+    for (const QString& name : before.keys())
+        if (name != menuName() && registry.liveWindow(name) != before.value(name))
+            change.closed << name;
+    for (const QString& name : registry.openWindows())
+        if (registry.liveWindow(name) != before.value(name))
+            change.shown.push_back(shotOf(registry, name));
+    canvas::Canvas::setRecording(false);
+}
+
+double floorRun(PaintLog& log, const Change& change, const QString& family) {
+    std::map<QString, QWidget*> open;
+    for (const WindowShot& shot : change.open)
+        open[shot.name] = buildFloor(shot, family);
+    settle();
+    const double ms = timed(log, [&] {
+        for (const QString& name : change.closed) {
+            open[name]->hide();
+            open[name]->deleteLater();
+            open.erase(name);
+        }
+        for (const WindowShot& shot : change.shown)
+            open[shot.name] = buildFloor(shot, family);
+    });
+    for (auto& [name, window] : open)
+        delete window;
+    settle();
+    return ms;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const bool counting = RUNNING_ON_VALGRIND;
+    const int runs = counting ? 1 : argc > 1 ? std::max(3, std::atoi(argv[1])) : 15;
+    const QString filter = argc > 2 ? QString::fromUtf8(argv[2]) : QString();
+    PaintLog log;
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(menuName());
+    settle();
+    const QString family = toolkit::screenFamily(toolkit::StoredFont{}.family);
+    std::vector<Change> changes = discover(registry);
+    std::printf("%-52s %10s %10s %6s\n", "change (medians of runs, ms)", "program", "floor",
+                "ratio");
+    double worst = 0;
+    for (Change& change : changes) {
+        if (!filter.isEmpty() && !change.label.contains(filter))
+            continue;
+        catchShots(registry, log, change);
+        std::vector<double> own, floor;
+        for (int i = 0; i < runs; ++i) {
+            prepare(registry, change);
+            if (counting)
+                g_countAs = (QStringLiteral("program ") + change.label).toUtf8();
+            own.push_back(timed(log, [&] { change.click(registry); }));
+            backToMenu(registry);
+            if (counting)
+                g_countAs = (QStringLiteral("floor ") + change.label).toUtf8();
+            floor.push_back(floorRun(log, change, family));
+        }
+        const double ratio = median(own) / median(floor);
+        worst = std::max(worst, ratio);
+        std::printf("%-52s %10.2f %10.2f %6.2f\n", qUtf8Printable(change.label), median(own),
+                    median(floor), ratio);
+        std::fflush(stdout);
+    }
+    std::printf("runs: %d; worst ratio %.2f\n", runs, worst);
+    backToMenu(registry);
+    return 0;
+}
