@@ -20,6 +20,8 @@ public:
     virtual ~Navigator() = default;
     virtual void show(const QString& window) = 0;
     virtual void unload(const QString& window) = 0;
+    // What another open window draws, to be read (the record's figure); null when it is closed.
+    virtual const canvas::Canvas* surfaceOf(const QString& window) const = 0;
 };
 
 // A window's form lives as long as the program: its name, its fields and its handlers. Its live
@@ -66,6 +68,9 @@ public:
 protected:
     void show(const QString& window) { m_navigator->show(window); }
     void unload(const QString& window) { m_navigator->unload(window); }
+    const canvas::Canvas* surfaceOf(const QString& window) const {
+        return m_navigator->surfaceOf(window);
+    }
     // CONTINUER of an example's activity: on through the chain.
     void continueFrom(int example, Activity activity) {
         app::continueFrom(*m_navigator, example, activity);

@@ -30,6 +30,9 @@ inline constexpr ControlRole kMessage{u"Text1", ControlKind::TextBox};
 inline constexpr ControlRole kRedo{u"Command2", ControlKind::CommandButton};
 // VERIFIER: a proof is marked.
 inline constexpr ControlRole kVerify{u"Command2", ControlKind::CommandButton};
+// The exercise's statement, and the label "ENONCE" above it.
+inline constexpr ControlRole kStatement{u"Text2", ControlKind::TextBox};
+inline constexpr ControlRole kStatementLabel{u"Text3", ControlKind::TextBox};
 // The about box's text, set from the build's contact lines.
 inline constexpr ControlRole kAboutText{u"Text1", ControlKind::TextBox};
 // The main menu's title picture, stretched over the screen.
@@ -37,8 +40,8 @@ inline constexpr ControlRole kTitlePicture{u"Image1", ControlKind::Image};
 
 // What each kind of window uses.
 inline constexpr ControlRole kStudy[] = {kContinue, kRedo, kMessage};
-inline constexpr ControlRole kDiagram[] = {kContinue, kMessage};
-inline constexpr ControlRole kWriting[] = {kContinue, kVerify, kMessage};
+inline constexpr ControlRole kDiagram[] = {kContinue, kMessage, kStatement, kStatementLabel};
+inline constexpr ControlRole kWriting[] = {kContinue, kVerify, kMessage, kStatement};
 inline constexpr ControlRole kWrapUpFigure[] = {kContinue};
 inline constexpr ControlRole kIntroduction[] = {kContinue};
 inline constexpr ControlRole kAbout[] = {kAboutText};

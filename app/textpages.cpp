@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/textpages.h"
 
+#include <QShortcut>
+
+#include "record/recorder.h"
 #include "toolkit/controls.h"
+#include "toolkit/pagefile.h"
 
 namespace app {
 
@@ -38,7 +42,23 @@ void AboutForm::onLoad() {
 
 WrapUpPageForm::WrapUpPageForm(int example)
     : Form(activityWindows(example, Activity::WrapUp).window.toString()),
+      m_example(example),
       m_figure(activityWindows(example, Activity::WrapUp).companion.toString()) {}
+
+void WrapUpPageForm::onLoad() {
+    auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window());
+    QObject::connect(print, &QShortcut::activated, window(), [this] { printPage(); });
+}
+
+void WrapUpPageForm::printPage() {
+    const auto views = isOpen() ? window()->controlsOf<toolkit::RichTextView>()
+                                : std::vector<toolkit::RichTextView*>{};
+    if (views.empty())
+        return;
+    // Read again at the size of paper rather than the screen's.
+    const std::unique_ptr<QTextDocument> page = toolkit::openPage(views.front()->fileName(), 1.0);
+    record::Recorder::instance().printPage(window(), m_example, *page);
+}
 
 void WrapUpPageForm::onActivate() {
     show(m_figure);

@@ -27,10 +27,15 @@ QString aboutText();
 class WrapUpPageForm : public Form {
 public:
     explicit WrapUpPageForm(int example);
+    void onLoad() override;
     void onActivate() override;
     void onUnload() override;
 
+    // Ctrl+P: the page printed or saved as a PDF, its text and pictures under its title.
+    void printPage();
+
 private:
+    int m_example;
     QString m_figure;
 };
 

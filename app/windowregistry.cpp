@@ -113,6 +113,11 @@ toolkit::LiveWindow* WindowRegistry::liveWindow(const QString& name) const {
     return it == m_slots.end() ? nullptr : it->second.window.data();
 }
 
+const canvas::Canvas* WindowRegistry::surfaceOf(const QString& name) const {
+    const auto it = m_slots.find(name);
+    return it == m_slots.end() || !it->second.window ? nullptr : it->second.form->surface();
+}
+
 QStringList WindowRegistry::openWindows() const {
     QStringList open;
     for (const auto& [name, slot] : m_slots)

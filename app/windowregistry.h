@@ -34,6 +34,7 @@ public:
 
     void show(const QString& name) override;
     void unload(const QString& name) override;
+    const canvas::Canvas* surfaceOf(const QString& name) const override;
 
     toolkit::LiveWindow* liveWindow(const QString& name) const;
     bool isOpen(const QString& name) const { return liveWindow(name) != nullptr; }

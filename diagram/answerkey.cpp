@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <set>
 
 #include "toolkit/layout.h"
 #include "toolkit/logging.h"
@@ -81,6 +82,15 @@ AnswerKey storedAnswerKey(const QString& windowName) {
     qCWarning(toolkit::lcContent, "answer key of %s: %s", qUtf8Printable(windowName),
               qUtf8Printable(error));
     return {};
+}
+
+std::size_t slotCount(const AnswerKey& key) {
+    std::set<int> statements, properties;
+    for (const StatementRow& row : key.statements)
+        statements.insert(row.slot);
+    for (const PropertyRow& row : key.properties)
+        properties.insert(row.slot);
+    return statements.size() + properties.size();
 }
 
 std::vector<Match> matchDrag(const AnswerKey& key, const toolkit::ControlId& target,

@@ -40,6 +40,9 @@ std::optional<AnswerKey> parseAnswerKey(const QJsonObject& window, QString* erro
 // The key stored with this window; an empty key, which matches nothing, if there is none.
 AnswerKey storedAnswerKey(const QString& windowName);
 
+// How many boxes the diagram has to fill: its statement and property slots, each counted once.
+std::size_t slotCount(const AnswerKey& key);
+
 // What one successful match does to the diagram.
 struct Match {
     toolkit::ControlId slot;

@@ -2,6 +2,8 @@
 #include "diagram/diagramforms.h"
 
 #include <QFrame>
+#include <QPainter>
+#include <QPicture>
 #include <QPointer>
 #include <QTimer>
 #include <set>
@@ -9,6 +11,7 @@
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
+#include "record/recorder.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/presence.h"
 #include "toolkit/units.h"
@@ -22,6 +25,35 @@ constexpr int kAnswerShownMs = 1000;
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
     "textes en grisé");
+
+// The diagram as it stands, for the pupil's record: its boxes, arrows and lines, without the
+// buttons, the message line and the statement (the record has it already), recorded as painting
+// commands so that paper shows it sharp.
+record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
+    std::vector<record::PlacedPicture> pieces(1);
+    QRect area;
+    for (QWidget* control : window.controlsOf<QWidget>()) {
+        const QString name = window.idOf(control).name;
+        if (control->isHidden() || qobject_cast<toolkit::CommandButton*>(control) ||
+            name == app::roles::kMessage.name || name == app::roles::kStatement.name ||
+            name == app::roles::kStatementLabel.name)
+            continue;
+        area |= control->geometry();
+        // One control at a time, so that a box being dragged leaves its outline out.
+        record::PlacedPicture& piece = pieces.emplace_back();
+        piece.at = control->pos();
+        control->render(&piece.picture, QPoint(), QRegion(),
+                        QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    for (record::PlacedPicture& piece : pieces)
+        piece.at -= area.topLeft();
+    // First, under the controls, the window's own colour.
+    QPainter background(&pieces.front().picture);
+    background.fillRect(QRect(QPoint(0, 0), area.size()),
+                        window.clientArea()->palette().color(QPalette::Window));
+    background.end();
+    return record::pictureDrawing(QSizeF(area.size()), std::move(pieces));
+}
 
 // A proof diagram: the pupil drags grey statements onto the "?" boxes and properties onto the
 // "?" beside the arrows. The diagram's progress is only in its boxes, so each Show starts it
@@ -43,6 +75,7 @@ public:
             m_read = true;
         }
         m_mistakes.clear();
+        m_filled.clear();
         auto* presence = new toolkit::Presence(window(), [this](QWidget* box) {
             if (auto* slot = qobject_cast<toolkit::TextBox*>(box))
                 pupilOnSlot(*slot);
@@ -74,10 +107,13 @@ public:
                 return box->text();
             return std::nullopt;
         };
+        bool matched = false;
         for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
             if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
                 toolkit::announce(slot, slot->accessibleName());
+                m_filled.insert(toString(match.slot));
+                matched = true;
             }
             if (match.hidden) {
                 if (toolkit::TextBox* source = textBox(match.hidden->name, match.hidden->index))
@@ -85,6 +121,9 @@ public:
             }
             show(m_companion);
         }
+        // Every box filled: the diagram goes into the pupil's record as it now stands.
+        if (matched && isOpen() && m_filled.size() == slotCount(m_key))
+            record::Recorder::instance().keepDiagram(m_example, diagramDrawing(*window()));
     }
 
     // A drop that left a "?" box as it was counts as a refusal of that box.
@@ -199,6 +238,7 @@ private:
     std::vector<BoxHint> m_hints;
     MistakeCount m_mistakes;
     QPointer<QFrame> m_answerShown;
+    std::set<QString> m_filled;  // the boxes matched since the window was shown
 };
 
 }  // namespace

@@ -21,6 +21,8 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(orca)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
+  # Reading the pupil's record back from its PDF.
+  packages+=(poppler-utils)
 fi
 
 missing=()

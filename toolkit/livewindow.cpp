@@ -368,7 +368,7 @@ void LiveWindow::buildMenu(QMenu* menu, const MenuEntryLayout& parent) {
         menu->setFont(m_menuBar->font());
 }
 
-void LiveWindow::addControl(const ControlLayout& layout) {
+QWidget* LiveWindow::addControl(const ControlLayout& layout) {
     QWidget* widget = nullptr;
     switch (layout.kind) {
         case ControlKind::CommandButton: {
@@ -396,6 +396,7 @@ void LiveWindow::addControl(const ControlLayout& layout) {
             break;
     }
     m_controls.push_back({{layout.name, layout.index}, widget});
+    return widget;
 }
 
 QWidget* LiveWindow::control(const QString& name, int index) const {

@@ -108,6 +108,10 @@ public:
         return found;
     }
 
+    // A control that the program adds to the stored ones (the record's IMPRIMER): it dies with the
+    // window like them, and a button's click reaches the form like theirs.
+    QWidget* addControl(const ControlLayout& layout);
+
     // Moves or resizes a control, in twips, as the handlers do.
     void setControlGeometry(QWidget* control, const QRectF& twips);
     QRectF controlGeometry(QWidget* control) const;
@@ -199,7 +203,6 @@ private:
     void dropAnchor(QWidget* control);
 
     void buildMenu(QMenu* menu, const MenuEntryLayout& entry);
-    void addControl(const ControlLayout& layout);
 
     void dragStarted(TextBox* source, QPoint globalPos) override;
     void dragMoved(QPoint globalPos) override;

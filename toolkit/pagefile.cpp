@@ -88,7 +88,7 @@ std::optional<QString> findPage(const QString& fileName) {
     return std::nullopt;
 }
 
-OpenedPage readPage(const QString& fileName) {
+OpenedPage readPage(const QString& fileName, std::optional<double> scale) {
     if (!isBareFileName(fileName))
         return {message(QStringLiteral("La page «\u00A0%1\u00A0» ne peut pas être affichée\u00A0: "
                                        "son nom n'est pas un simple nom de fichier.")
@@ -108,7 +108,7 @@ OpenedPage readPage(const QString& fileName) {
                 {}};
     // One byte more than the reader takes, so that it can tell an over-long page.
     const QByteArray data = file.read(kMaxRichTextBytes + 1);
-    RichText page = readRichText(data, {scaleFactor()});
+    RichText page = readRichText(data, {scale.value_or(scaleFactor())});
     if (!page.document)
         return {message(QStringLiteral("Le fichier «\u00A0%1\u00A0» n'est pas une page au format "
                                        "RTF et ne peut pas être affiché.\n\nFichier\u00A0: %2")
@@ -122,8 +122,8 @@ OpenedPage readPage(const QString& fileName) {
     return {std::move(page.document), std::move(page.warnings)};
 }
 
-std::unique_ptr<QTextDocument> openPage(const QString& fileName) {
-    return readPage(fileName).document;
+std::unique_ptr<QTextDocument> openPage(const QString& fileName, std::optional<double> scale) {
+    return readPage(fileName, scale).document;
 }
 
 QString pageTitle(const QTextDocument& page) {

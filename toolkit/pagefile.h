@@ -29,9 +29,11 @@ struct OpenedPage {
 };
 
 // Finds a page and reads it. A page that is missing or unreadable gives a document holding a
-// French message that names the file, so the view always has something to show.
-OpenedPage readPage(const QString& fileName);
-std::unique_ptr<QTextDocument> openPage(const QString& fileName);
+// French message that names the file, so the view always has something to show. Sized for the
+// screen, or at the given scale (1 on paper).
+OpenedPage readPage(const QString& fileName, std::optional<double> scale = std::nullopt);
+std::unique_ptr<QTextDocument> openPage(const QString& fileName,
+                                        std::optional<double> scale = std::nullopt);
 
 // How a screen reader names a page: its own title, else its first line.
 QString pageTitle(const QTextDocument& page);

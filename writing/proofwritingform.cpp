@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/proofwritingform.h"
 
+#include <QPainter>
+#include <QShortcut>
+#include <algorithm>
+
+#include "canvas/canvas.h"
+#include "record/recorder.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
 #include "writing/proofdata.h"
@@ -10,12 +16,32 @@ namespace {
 
 using app::roles::kContinue;
 using app::roles::kMessage;
+using app::roles::kStatement;
 using app::roles::kVerify;
+
+// Not stored: the program adds it, shown once the proof is complete.
+const QString kPrint = QStringLiteral("Imprimer");
+constexpr double kPrintGap = 120;  // twips between IMPRIMER and CONTINUER
+// CONTINUER's distances from the screen's right and bottom edges, in twips.
+constexpr int kContinueRight = 200;
+constexpr int kContinueBottom = 1400;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit déplacer chacun des textes en grisé "
     "dans un cadre de gauche pour rédiger la démonstration. On peut appuyer sur le bouton "
     "'vérifier' quand tous les textes ne sont pas placés mais on perd 2 points");
+
+// The companion's figure as it stands, drawn again as vectors for the record.
+record::Drawing figureDrawing(const canvas::Canvas& surface) {
+    const QSizeF size = surface.size().isEmpty()
+                            ? QSizeF(toolkit::twipsToPixels(surface.setup().storedClientTwips))
+                            : QSizeF(surface.size());
+    std::vector<record::PlacedPicture> pieces(1);
+    QPainter painter(&pieces.front().picture);
+    surface.paintFigure(painter, QRectF(QPointF(0, 0), size));
+    painter.end();
+    return record::pictureDrawing(size, std::move(pieces));
+}
 
 }  // namespace
 
@@ -35,6 +61,7 @@ void ProofWritingForm::onLoad() {
     m_complete = false;
     if (toolkit::TextBox* message = textBox(kMessage))
         message->setUse(toolkit::TextUse::Message);
+    addRecordControls();
     // Tab goes through the grey sentences, then the lines of the proof, then the buttons.
     const ProofData* data = proof();
     if (!data)
@@ -53,6 +80,68 @@ void ProofWritingForm::onLoad() {
     window()->setKeyboardGroups({sentences, lines, buttons});
 }
 
+// IMPRIMER is a copy of CONTINUER under another name and caption, hidden until the proof is
+// complete; Ctrl+P does what it does, and nothing before.
+void ProofWritingForm::addRecordControls() {
+    const toolkit::ControlLayout* next = window()->layout().control(kContinue.name);
+    if (!next)
+        return;
+    toolkit::ControlLayout print = *next;
+    print.name = kPrint;
+    print.index = -1;
+    print.text = QStringLiteral("IMPRIMER");
+    print.toolTip = QStringLiteral("Imprimer ta démonstration ou l'enregistrer en PDF (Ctrl+P)");
+    print.visible = false;
+    window()->addControl(print);
+    m_printShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window());
+    m_printShortcut->setEnabled(false);
+    QObject::connect(m_printShortcut, &QShortcut::activated, window(), [this] {
+        if (m_complete)
+            makeRecord();
+    });
+}
+
+// Beside CONTINUER, on its left and of its size, wherever CONTINUER was put; above it instead
+// where the left would cover a control of the window. It keeps to CONTINUER as the window's client
+// area takes its size.
+void ProofWritingForm::placePrintButton() {
+    QWidget* print = button(kPrint);
+    QWidget* next = button(kContinue);
+    const toolkit::ControlLayout* stored = window()->layout().control(kContinue.name);
+    if (!print || !next || !stored)
+        return;
+    const QRectF at = window()->controlGeometry(next);
+    const QRectF left = at.translated(-(at.width() + kPrintGap), 0);
+    const bool coversLeft = std::ranges::any_of(window()->controlsOf<QWidget>(), [&](QWidget* w) {
+        return w != print && !w->isHidden() && window()->controlGeometry(w).intersects(left);
+    });
+    const double width = stored->geometry.width() + kPrintGap;
+    const double height = stored->geometry.height() + kPrintGap;
+    placeAtBottom(kPrint, stored->geometry, kContinueRight + (coversLeft ? 0 : width),
+                  kContinueBottom + (coversLeft ? height : 0));
+}
+
+void ProofWritingForm::makeRecord() {
+    const ProofData* data = proof();
+    if (!data || !isOpen())
+        return;
+    record::Record made;
+    made.example = m_example;
+    if (const toolkit::TextBox* statement = textBox(kStatement))
+        made.statement = statement->text();
+    for (int i = 0; i < data->slotCount; ++i)
+        if (const toolkit::TextBox* slot = textBox(data->slotArray, i))
+            made.proofLines << slot->text();
+    made.mark = m_mark;
+    made.verifications = m_verificationsTaken;
+    if (const canvas::Canvas* figure = surfaceOf(m_companion))
+        made.figure = figureDrawing(*figure);
+    record::Recorder& recorder = record::Recorder::instance();
+    if (const record::Drawing* diagram = recorder.diagram(m_example))
+        made.diagram = *diagram;
+    recorder.makeRecord(window(), std::move(made));
+}
+
 void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
                                           int bottomMargin) {
     placeAtBottom(role, rightMargin, bottomMargin);
@@ -61,18 +150,24 @@ void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int righ
 void ProofWritingForm::placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                                      int bottomMargin) {
     const toolkit::ControlLayout* stored = window()->layout().control(role.name);
-    QWidget* widget = control(role);
-    if (!stored || !widget)
+    if (stored)
+        placeAtBottom(role.name.toString(), stored->geometry, rightMargin, bottomMargin);
+}
+
+void ProofWritingForm::placeAtBottom(const QString& name, const QRectF& stored,
+                                     std::optional<double> rightMargin, double bottomMargin) {
+    QWidget* widget = window()->control(name);
+    if (!widget)
         return;
     // The stored margins are from the edges of the 800 x 600 screen, where the client area of
     // the maximised window lay under a title bar: from the edges of the client area the window
     // really has, they are the same distances less that title bar (the right edges are one).
-    window()->anchorToBottom(widget, stored->geometry, rightMargin,
+    window()->anchorToBottom(widget, stored, rightMargin,
                              bottomMargin - toolkit::kDesignTitleBarTwips);
 }
 
 void ProofWritingForm::onActivate() {
-    placeAtBottomRight(kContinue, 200, 1400);
+    placeAtBottomRight(kContinue, kContinueRight, kContinueBottom);
     placeAtBottomRight(kVerify, 200, 600);
     placeAtBottom(kMessage, std::nullopt, 300);
     toolkit::TextBox* message = textBox(kMessage);
@@ -81,6 +176,7 @@ void ProofWritingForm::onActivate() {
     if (!m_complete)
         if (auto* next = button(kContinue))
             next->hide();
+    placePrintButton();
     if (message)
         message->setText(kInstruction);
 }
@@ -96,6 +192,8 @@ void ProofWritingForm::onUnload() {
 void ProofWritingForm::onButtonClick(const toolkit::ControlId& id) {
     if (id.name == kVerify.name) {
         verify();
+    } else if (id.name == kPrint) {
+        makeRecord();
     } else if (id.name == kContinue.name) {
         continueFrom(m_example, app::Activity::Writing);
     }
@@ -154,8 +252,16 @@ void ProofWritingForm::verify() {
         check->hide();
     if (auto* next = button(kContinue))
         next->show();
+    m_mark = *verdict.mark;
+    m_verificationsTaken = m_verificationCount;
     m_verificationCount = 0;
     m_complete = true;
+    if (auto* print = button(kPrint)) {
+        placePrintButton();
+        print->show();
+    }
+    if (m_printShortcut)
+        m_printShortcut->setEnabled(true);
 }
 
 }  // namespace writing

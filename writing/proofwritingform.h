@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QtGlobal>
 #include <optional>
 
 #include "app/form.h"
+
+class QShortcut;
 
 namespace writing {
 
@@ -19,6 +22,8 @@ public:
 
     qint16 verificationCount() const { return m_verificationCount; }
     qint16 wellPlacedCount() const { return m_wellPlacedCount; }
+    // The proof in the open window is complete: its record can be made.
+    bool isComplete() const { return m_complete; }
 
     void onLoad() override;
     void onActivate() override;
@@ -31,9 +36,14 @@ private:
     const ProofData* proof();
     // The rule for the controls at the bottom of the window, from the stored margins.
     void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
+    void placeAtBottom(const QString& name, const QRectF& stored, std::optional<double> rightMargin,
+                       double bottomMargin);
     void placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                        int bottomMargin);
     void verify();
+    void addRecordControls();
+    void placePrintButton();
+    void makeRecord();
 
     int m_example;
     QString m_companion;
@@ -42,6 +52,10 @@ private:
     qint16 m_wellPlacedCount = 0;
     // The proof in the open window is complete: CONTINUER stays, whatever activates the window.
     bool m_complete = false;
+    // What the final verification gave, for the record.
+    int m_mark = 0;
+    int m_verificationsTaken = 0;
+    QPointer<QShortcut> m_printShortcut;
 };
 
 }  // namespace writing

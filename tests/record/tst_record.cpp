@@ -1,0 +1,599 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "app/windowregistry.h"
+#include "diagram/answerkey.h"
+#include "record/dialogs.h"
+#include "record/record.h"
+#include "record/recorder.h"
+#include "record/savefile.h"
+#include "tests/support/program.h"
+#include "toolkit/livewindow.h"
+#include "toolkit/units.h"
+#include "writing/proofdata.h"
+
+using record::Output;
+
+namespace {
+
+const QDateTime kMade(QDate(2024, 5, 12), QTime(14, 30));
+
+// The seven sentences of example 1 in the proof's order, as the paper shows them.
+const QStringList kProofOfExample1 = {
+    QStringLiteral("O est sur la médiatrice de [AB] (d'après l'énoncé)"),
+    QStringLiteral("Or, si un point est sur la médiatrice d'un segment alors ce point est à la "
+                   "même distance des extrémités du segment (cours)"),
+    QStringLiteral("donc OA = OB"),
+    QStringLiteral("De même, O est sur la médiatrice de [AC] donc OA = OC"),
+    QStringLiteral("OA = OB et OA = OC donc OB = OC"),
+    QStringLiteral("Or, si un point est à la même distance des extrémités d'un segment alors ce "
+                   "point est sur la médiatrice du segment (cours)"),
+    QStringLiteral("donc O est sur la médiatrice de [BC] (CQFD) (Ce Qu'il Fallait Démontrer)"),
+};
+
+// The pupil's answers, given in advance; every question asked is counted.
+class ScriptedDialogs : public record::Dialogs {
+public:
+    QList<std::optional<QString>> names;
+    QList<std::optional<Output>> outputs;
+    QList<std::optional<QString>> files;
+    // What the print dialog does with the printer; false: the pupil cancels.
+    std::function<bool(QPrinter&)> printer = [](QPrinter&) { return false; };
+    int namesAsked = 0;
+    int outputsAsked = 0;
+    QStringList foldersOffered;
+    QStringList fileNamesOffered;
+    QStringList warnings;
+
+    std::optional<QString> askName(QWidget*) override {
+        ++namesAsked;
+        return next(names);
+    }
+    std::optional<Output> chooseOutput(QWidget*) override {
+        ++outputsAsked;
+        return next(outputs);
+    }
+    bool confirmPrinter(QWidget*, QPrinter& p) override { return printer(p); }
+    std::optional<QString> choosePdfFile(QWidget*, const QString& folder,
+                                         const QString& fileName) override {
+        foldersOffered << folder;
+        fileNamesOffered << fileName;
+        return next(files);
+    }
+    void warn(QWidget*, const QString& message) override { warnings << message; }
+
+private:
+    template <typename T>
+    static std::optional<T> next(QList<std::optional<T>>& answers) {
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
+};
+
+QString pdfText(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdftotext"),
+                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput()).simplified();
+}
+
+QString pdfInfo(const QString& path) {
+    QProcess reader;
+    reader.start(QStringLiteral("pdfinfo"), {path});
+    if (!reader.waitForFinished(30000) || reader.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+// The first of the texts not found in order in the PDF's text, or nothing when all are.
+std::optional<QString> missingInOrder(const QString& text, const QStringList& wanted) {
+    qsizetype from = 0;
+    for (const QString& piece : wanted) {
+        const qsizetype at = text.indexOf(piece, from);
+        if (at < 0)
+            return piece;
+        from = at + piece.size();
+    }
+    return std::nullopt;
+}
+
+// The PDF as SVG, where each path the page draws is an element with its colours.
+QString pdfAsSvg(const QString& path) {
+    const QString svg = path + QStringLiteral(".svg");
+    QProcess converter;
+    converter.start(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), path, svg});
+    if (!converter.waitForFinished(30000) || converter.exitCode() != 0)
+        return {};
+    QFile file(svg);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    file.remove();
+    return text;
+}
+
+bool isA4OnePage(const QString& info) {
+    return info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))) &&
+           info.contains(QStringLiteral("(A4)"));
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+}  // namespace
+
+class TestRecord : public QObject {
+    Q_OBJECT
+
+    std::optional<support::PlatformNoticeFilter> m_notices;
+    std::unique_ptr<support::Program> m_program;
+    app::WindowRegistry* m_registry = nullptr;
+    ScriptedDialogs* m_dialogs = nullptr;
+    std::unique_ptr<QTemporaryDir> m_folder;
+
+    toolkit::LiveWindow* live(const QString& name) const { return m_registry->liveWindow(name); }
+    QPushButton* printButton() const { return live("exemple1")->button("Imprimer"); }
+
+    // The rédaction of example n opened as the menu opens it, its companion first.
+    toolkit::LiveWindow* openProof(int example) {
+        m_registry->show(QStringLiteral("figure%1").arg(example));
+        toolkit::LiveWindow* window = live(QStringLiteral("exemple%1").arg(example));
+        if (window && !QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return window;
+    }
+
+    // As the pupil drags: pressed on the sentence, moved onto the line, released there.
+    static void dragOnto(toolkit::LiveWindow* window, QWidget* from, QWidget* onto) {
+        QWindow* handle = window->windowHandle();
+        const QPoint grip = from->mapTo(window, from->rect().center());
+        const QPoint drop = onto->mapTo(window, onto->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(4, 3));
+        QTest::mouseMove(handle, drop);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
+    }
+
+    // Every sentence into its line, then VERIFIER; presses of VERIFIER before that first.
+    static void finishProof(toolkit::LiveWindow* window, int example, int earlierPresses) {
+        const writing::ProofData* proof =
+            writing::storedProof(QStringLiteral("exemple%1").arg(example));
+        QVERIFY(proof);
+        QPushButton* verify = window->button("Command2");
+        for (int i = 0; i < earlierPresses; ++i)
+            verify->click();
+        for (const writing::AnswerRow& row : proof->answerKey)
+            dragOnto(window, window->textBox(proof->sourceArray, row.source),
+                     window->textBox(proof->slotArray, row.slot));
+        verify->click();
+    }
+
+    // The diagram of example 1 completed through its answer key.
+    void completeDiagram() {
+        m_registry->show(QStringLiteral("figure1sch"));
+        toolkit::LiveWindow* window = live("exemple1sch");
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        const diagram::AnswerKey key = diagram::storedAnswerKey("exemple1sch");
+        for (const diagram::StatementRow& row : key.statements)
+            dragOnto(window, window->textBox(key.sources, row.source),
+                     window->textBox("Text5", row.slot));
+        for (const diagram::PropertyRow& row : key.properties)
+            dragOnto(window, window->textBox(key.sources, row.source),
+                     window->textBox("Text6", row.slot));
+        window->button("Command1")->click();  // on to the rédaction
+        support::deleteUnloadedWindows();
+    }
+
+    // Ctrl+P as the pupil types it in the rédaction window.
+    void pressCtrlP(const QString& name) {
+        QWidget* window = live(name);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
+    }
+
+    QString folder() const { return m_folder->path(); }
+
+private Q_SLOTS:
+    void initTestCase() {
+        toolkit::setScaleFactor(1);
+        m_notices.emplace();
+    }
+
+    void init() {
+        m_folder = std::make_unique<QTemporaryDir>();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        m_dialogs = dialogs.get();
+        record::Recorder& recorder = record::Recorder::instance();
+        recorder.forget();
+        recorder.setDialogs(std::move(dialogs));
+        recorder.setClock([] { return kMade; });
+        recorder.setDocumentsFolder(folder());
+        m_program = std::make_unique<support::Program>();
+        m_registry = &m_program->registry;
+    }
+
+    void cleanup() {
+        m_program.reset();
+        m_registry = nullptr;
+        support::deleteUnloadedWindows();
+        record::Recorder::instance().setDialogs(nullptr);
+        m_dialogs = nullptr;
+    }
+
+    // ---- the file's name ----
+
+    void fileNames_data() {
+        QTest::addColumn<QString>("pupil");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("a name") << "Zoé"
+                                << "pasapas-exemple1-Zoé-2024-05-12-1430.pdf";
+        QTest::newRow("no name") << ""
+                                 << "pasapas-exemple1-2024-05-12-1430.pdf";
+        QTest::newRow("accents and a slash")
+            << "Zoé/Léa Müller"
+            << "pasapas-exemple1-Zoé-Léa Müller-2024-05-12-1430.pdf";
+        QTest::newRow("what file systems refuse")
+            << "a\\b:c*d?e\"f<g>h|i\tj"
+            << "pasapas-exemple1-a-b-c-d-e-f-g-h-i-j-2024-05-12-1430.pdf";
+        QTest::newRow("blanks and dots at the ends") << "  Léo.. "
+                                                     << "pasapas-exemple1-Léo-2024-05-12-1430.pdf";
+        QTest::newRow("a name too long for a file system")
+            << QString(300, u'é')
+            << "pasapas-exemple1-" + QString(80, u'é') + "-2024-05-12-1430.pdf";
+    }
+    void fileNames() {
+        QFETCH(QString, pupil);
+        QFETCH(QString, fileName);
+        QCOMPARE(record::recordFileName(1, pupil, kMade), fileName);
+    }
+
+    // ---- the record of a finished proof ----
+
+    // Example 1 finished at the second verification, IMPRIMER, the name, "Enregistrer en PDF",
+    // the file dialog's answer: the PDF holds the worksheet, in order, on one A4 page.
+    void recordOfAFinishedProof_data() {
+        QTest::addColumn<QString>("pupil");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("a name") << "Zoé"
+                                << "Nom : Zoé"
+                                << "pasapas-exemple1-Zoé-2024-05-12-1430.pdf";
+        QTest::newRow("an empty name") << ""
+                                       << "Nom :"
+                                       << "pasapas-exemple1-2024-05-12-1430.pdf";
+        QTest::newRow("accents and a slash") << "Zoé/Léa"
+                                             << "Nom : Zoé/Léa"
+                                             << "pasapas-exemple1-Zoé-Léa-2024-05-12-1430.pdf";
+    }
+    void recordOfAFinishedProof() {
+        QFETCH(QString, pupil);
+        QFETCH(QString, shownName);
+        QFETCH(QString, fileName);
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 1);
+        QVERIFY(printButton()->isVisible());
+
+        m_dialogs->names = {pupil};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/" + fileName};
+        printButton()->click();
+        QCOMPARE(m_dialogs->namesAsked, 1);
+        QCOMPARE(m_dialogs->foldersOffered, QStringList{folder()});
+        QCOMPARE(m_dialogs->fileNamesOffered, QStringList{fileName});
+        QVERIFY2(m_dialogs->warnings.isEmpty(), qPrintable(m_dialogs->warnings.join('\n')));
+        QCOMPARE(filesIn(folder()), QStringList{fileName});
+
+        const QString path = folder() + "/" + fileName;
+        QVERIFY(isA4OnePage(pdfInfo(path)));
+        const QString text = pdfText(path);
+        QStringList wanted{"Pas à pas",
+                           "Exemple 1 : les médiatrices d'un triangle",
+                           shownName,
+                           "ÉNONCÉ",
+                           "Considérer un triangle ABC.",
+                           "DÉMONSTRATION"};
+        wanted << kProofOfExample1 << "18 sur 20"
+               << "2 vérifications";
+        const std::optional<QString> missing = missingInOrder(text, wanted);
+        QVERIFY2(!missing,
+                 qPrintable("missing or out of order: " + missing.value_or("") + "\nin: " + text));
+        QVERIFY(text.contains("12 mai 2024 à 14:30"));
+        // No diagram was completed in this run.
+        QVERIFY(!text.contains("SCHÉMA DE LA DÉMONSTRATION"));
+        // The figure is there as vectors: the triangle's sides are paths stroked in the figure's
+        // yellow, and the page holds no picture at all.
+        const QString svg = pdfAsSvg(path);
+        QVERIFY(svg.count("stroke:rgb(100%,100%,0%)") >= 3);
+        QVERIFY(!svg.contains("<image"));
+    }
+
+    // The name is asked once in a run, the first time; closing that dialog makes nothing and
+    // leaves the question for the next time.
+    void nameAskedOncePerRun() {
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        printButton()->click();
+        QCOMPARE(m_dialogs->namesAsked, 1);
+        QCOMPARE(m_dialogs->outputsAsked, 0);
+
+        m_dialogs->names = {QStringLiteral("Inès")};
+        m_dialogs->outputs = {Output::Pdf, Output::Pdf};
+        m_dialogs->files = {folder() + "/a.pdf", folder() + "/b.pdf"};
+        printButton()->click();
+        printButton()->click();
+        QCOMPARE(m_dialogs->namesAsked, 2);
+        QCOMPARE(record::Recorder::instance().pupilName(), std::optional<QString>("Inès"));
+        QCOMPARE(filesIn(folder()), (QStringList{"a.pdf", "b.pdf"}));
+        QVERIFY(pdfText(folder() + "/b.pdf").contains("20 sur 20"));
+        QVERIFY(pdfText(folder() + "/b.pdf").contains("1 vérification"));
+    }
+
+    // The print dialog's way: what the pupil confirms there is printed, here into Qt's PDF
+    // printer; a cancelled dialog prints nothing.
+    void printedThroughThePrintDialog() {
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 1);
+        const QString printed = folder() + "/printed.pdf";
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Printer, Output::Printer};
+        m_dialogs->printer = [](QPrinter&) { return false; };
+        printButton()->click();
+        QVERIFY(filesIn(folder()).isEmpty());
+
+        m_dialogs->printer = [&](QPrinter& printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printed);
+            return true;
+        };
+        printButton()->click();
+        QVERIFY(isA4OnePage(pdfInfo(printed)));
+        QVERIFY(!missingInOrder(pdfText(printed), {"Nom : Zoé", "18 sur 20", "2 vérifications"}));
+    }
+
+    // A diagram completed earlier in the run comes into the record, its own texts with it.
+    void completedDiagramInTheRecord() {
+        completeDiagram();
+        toolkit::LiveWindow* window = live("exemple1");
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        finishProof(window, 1, 1);
+        m_dialogs->names = {QString()};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        printButton()->click();
+        const QString text = pdfText(folder() + "/r.pdf");
+        QVERIFY(isA4OnePage(pdfInfo(folder() + "/r.pdf")));
+        QVERIFY2(!missingInOrder(text, {"2 vérifications", "SCHÉMA DE LA DÉMONSTRATION",
+                                        "SCHEMA DE LA DEMONSTRATION"}),
+                 qPrintable(text));
+    }
+
+    // ---- where it goes ----
+
+    // A folder that cannot be written: a message naming it, nothing there, and the pupil's
+    // second choice works.
+    void unwritableFolder_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a folder without write permission") << "read-only";
+        // Root writes anywhere a permission allows, but not there.
+        QTest::newRow("a folder of the system") << "proc";
+    }
+    void unwritableFolder() {
+        QFETCH(QString, kind);
+        QString locked = folder() + "/locked";
+        if (kind == "read-only") {
+            if (::geteuid() == 0)
+                QSKIP("root writes in a folder without write permission");
+            QVERIFY(QDir().mkdir(locked));
+            QVERIFY(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner));
+        } else {
+            locked = QStringLiteral("/proc");
+        }
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 1);
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {locked + "/zoe.pdf", folder() + "/zoe.pdf"};
+        pressCtrlP("exemple1");
+
+        QCOMPARE(m_dialogs->warnings.size(), 1);
+        QVERIFY2(m_dialogs->warnings[0].contains(QStringLiteral("« %1 »").arg(locked)),
+                 qPrintable(m_dialogs->warnings[0]));
+        QVERIFY(!QFile::exists(locked + "/zoe.pdf"));
+        if (kind == "read-only")
+            QVERIFY(filesIn(locked).isEmpty());
+        // The dialog came back where the first try was, with the same name.
+        QCOMPARE(m_dialogs->foldersOffered, (QStringList{folder(), locked}));
+        QCOMPARE(m_dialogs->fileNamesOffered[1], QStringLiteral("zoe.pdf"));
+        QVERIFY(pdfText(folder() + "/zoe.pdf").contains("Nom : Zoé"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A write stopped half-way leaves no file, not even a temporary one, and an older file of
+    // that name as it was.
+    void interruptedWrite_data() {
+        QTest::addColumn<bool>("olderFile");
+        QTest::newRow("no file before") << false;
+        QTest::newRow("an older file of that name") << true;
+    }
+    void interruptedWrite() {
+        QFETCH(bool, olderFile);
+        const QString path = folder() + "/record.pdf";
+        if (olderFile) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("the older record");
+        }
+        const record::SaveError error = record::saveAtomically(path, [](QIODevice& device) {
+            QPdfWriter writer(&device);
+            QPainter painter(&writer);
+            painter.drawText(QPointF(100, 100), QStringLiteral("à moitié"));
+            writer.newPage();
+            // Stopped here, before the end of the file.
+            return false;
+        });
+        QVERIFY(error);
+        QVERIFY2(error->contains(QStringLiteral("« %1 »").arg(folder())), qPrintable(*error));
+        if (olderFile) {
+            QFile older(path);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("the older record"));
+            QCOMPARE(filesIn(folder()), QStringList{"record.pdf"});
+        } else {
+            QVERIFY(filesIn(folder()).isEmpty());
+        }
+    }
+
+    // ---- when it can be made ----
+
+    // Before the final verification Ctrl+P does nothing and IMPRIMER is not there; after it both
+    // open the record, and IMPRIMER stands beside CONTINUER.
+    void onlyAfterTheFinalVerification() {
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        QVERIFY(printButton() && printButton()->isHidden());
+        pressCtrlP("exemple1");
+        window->button("Command2")->click();  // nothing placed
+        QVERIFY(printButton()->isHidden());
+        pressCtrlP("exemple1");
+        QCOMPARE(m_dialogs->namesAsked, 0);
+
+        finishProof(window, 1, 0);
+        QVERIFY(printButton()->isVisible());
+        const QRect print = printButton()->geometry();
+        const QRect next = window->button("Command1")->geometry();
+        QCOMPARE(print.top(), next.top());
+        QCOMPARE(print.size(), next.size());
+        QVERIFY(print.right() < next.left());
+        pressCtrlP("exemple1");
+        QCOMPARE(m_dialogs->namesAsked, 1);
+        printButton()->click();
+        QCOMPARE(m_dialogs->namesAsked, 2);
+    }
+
+    // In every rédaction window IMPRIMER covers none of the controls the window shows, and
+    // comes back hidden when the window is opened again.
+    void printButtonInEveryWindow_data() {
+        QTest::addColumn<int>("example");
+        for (int n = 1; n <= 6; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("exemple%1").arg(n))) << n;
+    }
+    void printButtonInEveryWindow() {
+        QFETCH(int, example);
+        const QString name = QStringLiteral("exemple%1").arg(example);
+        toolkit::LiveWindow* window = openProof(example);
+        QVERIFY(window);
+        finishProof(window, example, 0);
+        QPushButton* print = window->button("Imprimer");
+        QVERIFY(print && print->isVisible());
+        QCOMPARE(print->text(), QStringLiteral("IMPRIMER"));
+        QVERIFY(window->clientArea()->rect().contains(print->geometry()));
+        for (QWidget* control : window->controlsOf<QWidget>())
+            if (control != print && control->isVisible())
+                QVERIFY2(!control->geometry().intersects(print->geometry()),
+                         qPrintable(toString(window->idOf(control))));
+        // The pupil comes back from the companion: IMPRIMER stays.
+        m_registry->show(QStringLiteral("figure%1").arg(example));
+        m_registry->pupilPressedIn(name);
+        QVERIFY(print->isVisible());
+        // However long the proof, its record is one page, to its last line.
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        print->click();
+        QVERIFY(isA4OnePage(pdfInfo(folder() + "/r.pdf")));
+        const writing::ProofData* proof = writing::storedProof(name);
+        const QString lastLine =
+            record::paperText(window->textBox(proof->slotArray, proof->slotCount - 1)->text());
+        QVERIFY(!missingInOrder(pdfText(folder() + "/r.pdf"),
+                                {record::exampleTitle(example), lastLine, "20 sur 20"}));
+
+        window->close();
+        support::deleteUnloadedWindows();
+        window = openProof(example);
+        QVERIFY(window && window->button("Imprimer")->isHidden());
+    }
+
+    // ---- the wrap-up pages ----
+
+    void wrapUpPagePrinted() {
+        m_registry->show(QStringLiteral("exemple1s"));
+        QVERIFY(live("exemple1s"));
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/page.pdf"};
+        pressCtrlP("exemple1s");
+        QCOMPARE(m_dialogs->fileNamesOffered,
+                 QStringList{"pasapas-exemple1-mise-au-point-2024-05-12-1430.pdf"});
+        // No name asked for a page that is not the pupil's work.
+        QCOMPARE(m_dialogs->namesAsked, 0);
+        const QString text = pdfText(folder() + "/page.pdf");
+        QVERIFY2(
+            !missingInOrder(text, {"Exemple 1", "les médiatrices", "Considérer un triangle ABC."}),
+            qPrintable(text));
+        QVERIFY(pdfInfo(folder() + "/page.pdf").contains("(A4)"));
+    }
+
+    // ---- the dialogs, from the keyboard ----
+
+    void nameDialogFromTheKeyboard() {
+        record::NameDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QWidget* field = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(field));
+        QCOMPARE(field->accessibleName(), QStringLiteral("Ton nom"));
+        QTest::keyClicks(field, "Zo");
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("é"), {});
+        QTest::keyClick(field, Qt::Key_Return);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.name(), QStringLiteral("Zoé"));
+    }
+
+    void outputDialogFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("choice");  // -1: none
+        QTest::newRow("Entrée: imprimer")
+            << int(Qt::Key_Return) << 0 << int(QDialog::Accepted) << int(Output::Printer);
+        QTest::newRow("Alt+E: enregistrer en PDF")
+            << int(Qt::Key_E) << int(Qt::AltModifier) << int(QDialog::Accepted) << int(Output::Pdf);
+        QTest::newRow("Échap: annuler") << int(Qt::Key_Escape) << 0 << int(QDialog::Rejected) << -1;
+    }
+    void outputDialogFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, result);
+        QFETCH(int, choice);
+        record::OutputDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(dialog.windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // A button's shortcut presses it as the eye can see, a moment later.
+        QTRY_VERIFY(dialog.isHidden());
+        QCOMPARE(dialog.result(), result);
+        QCOMPARE(dialog.choice() ? int(*dialog.choice()) : -1, choice);
+    }
+};
+
+QTEST_MAIN(TestRecord)
+#include "tst_record.moc"
