@@ -958,6 +958,9 @@ bool LiveWindow::focusNextPrevChild(bool next) {
         index = (std::size_t(at - stops.begin()) + 1) % stops.size();
     else
         index = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+    // The window Tab lands in shows its focus frame, a companion's panel as much as this window.
+    if (LiveWindow* to = nearestLiveWindow(stops[index]))
+        to->setKeyboardInUse(true);
     stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
