@@ -70,7 +70,12 @@ protected:
         if (!window)
             return false;
         if (type != QEvent::KeyPress) {
-            window->setKeyboardInUse(false);
+            // The mouse ends the showing of the focus in the whole window, its panels included.
+            QWidget* top = window->window();
+            if (auto* topWindow = qobject_cast<LiveWindow*>(top))
+                topWindow->setKeyboardInUse(false);
+            for (LiveWindow* inside : top->findChildren<LiveWindow*>())
+                inside->setKeyboardInUse(false);
             return false;
         }
         // A key is offered to the focus widget and then to its parents: only the first counts.

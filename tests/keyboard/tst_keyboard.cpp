@@ -307,6 +307,10 @@ private Q_SLOTS:
         QVERIFY(focusIn(figure));
         const auto* frame = figure->findChild<QWidget*>(QStringLiteral("focusFrame"));
         QVERIFY(frame && frame->isVisible());
+        // A press of the mouse anywhere in the window ends the showing of the focus.
+        QTest::mouseClick(proof->windowHandle(), Qt::LeftButton, {},
+                          QPoint(2, proof->height() / 2));
+        QVERIFY(!frame->isVisible());
         k.key(Qt::Key_Tab);
         QVERIFY(focusIn(proof));
         k.key(Qt::Key_F6);
