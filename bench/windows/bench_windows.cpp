@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QTextBrowser>
@@ -124,6 +125,7 @@ struct ControlShot {
 
 struct WindowShot {
     QString name;
+    QString host;  // the window whose client area a companion stands in, as a panel
     const toolkit::WindowLayout* layout = nullptr;
     QRect geometry;
     bool maximized = false;
@@ -140,6 +142,8 @@ WindowShot shotOf(app::WindowRegistry& registry, const QString& name) {
     shot.name = name;
     shot.layout = toolkit::storedLayout(name);
     shot.geometry = live->geometry();
+    if (!live->isWindow())
+        shot.host = static_cast<toolkit::LiveWindow*>(live->window())->name();
     shot.maximized = live->isMaximized();
     for (const toolkit::ControlLayout& stored : shot.layout->controls) {
         QWidget* widget = live->control(stored.name, stored.index);
@@ -289,14 +293,23 @@ void addMenu(QMenu* menu, const toolkit::MenuEntryLayout& parent) {
     }
 }
 
-QWidget* buildFloor(const WindowShot& shot, const QString& family) {
+using FloorWindows = std::map<QString, QPointer<QWidget>>;
+
+// A companion shown as a panel stands in its host's client area, as in the program.
+QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWindows& open) {
     const toolkit::WindowLayout& layout = *shot.layout;
     const bool companion = layout.style == toolkit::WindowStyle::Companion;
-    auto* window =
-        new QWidget(nullptr, companion ? Qt::Tool | Qt::FramelessWindowHint : Qt::Window);
+    QWidget* hostClient = nullptr;
+    if (const auto host = open.find(shot.host); !shot.host.isEmpty() && host != open.end())
+        if (host->second)
+            hostClient =
+                host->second->findChild<FloorClient*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* window = hostClient ? new QWidget(hostClient)
+                              : new QWidget(nullptr, companion ? Qt::Tool | Qt::FramelessWindowHint
+                                                               : Qt::Window);
     window->setObjectName(shot.name);
     window->setWindowTitle(layout.caption);
-    if (companion)
+    if (companion && !hostClient)
         window->setAttribute(Qt::WA_ShowWithoutActivating);
     auto* column = new QVBoxLayout(window);
     column->setContentsMargins(0, 0, 0, 0);
@@ -480,22 +493,36 @@ void catchShots(app::WindowRegistry& registry, PaintLog& log, Change& change) {
     canvas::Canvas::setRecording(false);
 }
 
+// Hosts before the panels that stand in them.
+std::vector<const WindowShot*> hostsFirst(const std::vector<WindowShot>& shots) {
+    std::vector<const WindowShot*> ordered;
+    for (const WindowShot& shot : shots)
+        ordered.push_back(&shot);
+    std::stable_partition(ordered.begin(), ordered.end(),
+                          [](const WindowShot* shot) { return shot->host.isEmpty(); });
+    return ordered;
+}
+
 double floorRun(PaintLog& log, const Change& change, const QString& family) {
-    std::map<QString, QWidget*> open;
-    for (const WindowShot& shot : change.open)
-        open[shot.name] = buildFloor(shot, family);
+    FloorWindows open;
+    for (const WindowShot* shot : hostsFirst(change.open))
+        open[shot->name] = buildFloor(*shot, family, open);
     settle();
     const double ms = timed(log, [&] {
         for (const QString& name : change.closed) {
-            open[name]->hide();
-            open[name]->deleteLater();
+            if (QWidget* window = open[name]) {
+                window->hide();
+                window->deleteLater();
+            }
             open.erase(name);
         }
-        for (const WindowShot& shot : change.shown)
-            open[shot.name] = buildFloor(shot, family);
+        for (const WindowShot* shot : hostsFirst(change.shown))
+            open[shot->name] = buildFloor(*shot, family, open);
     });
+    // The top-levels only: a panel goes with its host.
     for (auto& [name, window] : open)
-        delete window;
+        if (window && window->isWindow())
+            delete window;
     settle();
     return ms;
 }
