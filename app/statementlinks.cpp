@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/statementlinks.h"
+#include "toolkit/storedjson.h"
 
 #include "app/chain.h"
 
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <map>
 #include <memory>
@@ -44,12 +44,12 @@ std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QStri
             *error = message;
         return std::nullopt;
     };
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return failed(parseError.errorString());
+    QString reason;
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
+    if (!file)
+        return failed(reason);
     std::vector<WindowLinks> all;
-    for (const QJsonValue& w : doc.object().value(QLatin1String("windows")).toArray()) {
+    for (const QJsonValue& w : file->value(QLatin1String("windows")).toArray()) {
         const QJsonObject o = w.toObject();
         WindowLinks links{o.value(QLatin1String("window")).toString(), {}, {}};
         links.figure = companionOf(links.window);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/answerkey.h"
+#include "toolkit/storedjson.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <set>
 
@@ -25,14 +25,8 @@ std::optional<int> boxIndex(const QJsonObject& row, const char* key) {
 }  // namespace
 
 std::optional<AnswerKey> parseAnswerKey(const QByteArray& windowJson, QString* error) {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(windowJson, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (error)
-            *error = parseError.errorString();
-        return std::nullopt;
-    }
-    return parseAnswerKey(doc.object(), error);
+    const std::optional<QJsonObject> window = toolkit::parseJsonObject(windowJson, error);
+    return window ? parseAnswerKey(*window, error) : std::nullopt;
 }
 
 std::optional<AnswerKey> parseAnswerKey(const QJsonObject& window, QString* error) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/hints.h"
+#include "toolkit/storedjson.h"
 
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
 
@@ -17,12 +17,12 @@ std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* 
             *error = message;
         return std::nullopt;
     };
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return failed(parseError.errorString());
+    QString reason;
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
+    if (!file)
+        return failed(reason);
     std::vector<BoxHint> hints;
-    for (const QJsonValue& v : doc.object().value(QLatin1String("hints")).toArray()) {
+    for (const QJsonValue& v : file->value(QLatin1String("hints")).toArray()) {
         const QJsonObject row = v.toObject();
         const QString control = row.value(QLatin1String("control")).toString();
         const QJsonValue index = row.value(QLatin1String("index"));

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/layout.h"
+#include "toolkit/storedjson.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <memory>
 
@@ -232,14 +232,7 @@ const ControlLayout* WindowLayout::control(QStringView controlName, int controlI
 namespace {
 
 std::optional<QJsonObject> parseWindowFile(const QByteArray& json, LayoutError* error) {
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        if (error)
-            error->message = parseError.errorString();
-        return std::nullopt;
-    }
-    return doc.object();
+    return parseJsonObject(json, error ? &error->message : nullptr);
 }
 
 std::optional<WindowLayout> layoutOf(const QJsonObject& file, LayoutError* error) {

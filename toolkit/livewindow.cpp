@@ -70,7 +70,12 @@ protected:
         if (!window)
             return false;
         if (type != QEvent::KeyPress) {
-            window->setKeyboardInUse(false);
+            // The mouse ends the showing of the focus in the whole window, its panels included.
+            QWidget* top = window->window();
+            if (auto* topWindow = qobject_cast<LiveWindow*>(top))
+                topWindow->setKeyboardInUse(false);
+            for (LiveWindow* inside : top->findChildren<LiveWindow*>())
+                inside->setKeyboardInUse(false);
             return false;
         }
         // A key is offered to the focus widget and then to its parents: only the first counts.
@@ -958,6 +963,9 @@ bool LiveWindow::focusNextPrevChild(bool next) {
         index = (std::size_t(at - stops.begin()) + 1) % stops.size();
     else
         index = (std::size_t(at - stops.begin()) + stops.size() - 1) % stops.size();
+    // The window Tab lands in shows its focus frame, a companion's panel as much as this window.
+    if (LiveWindow* to = nearestLiveWindow(stops[index]))
+        to->setKeyboardInUse(true);
     stops[index]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }

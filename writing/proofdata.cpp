@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/proofdata.h"
+#include "toolkit/storedjson.h"
 
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <limits>
 #include <memory>
@@ -32,11 +32,11 @@ std::optional<ProofData> parseProofData(const QByteArray& json, QString* error) 
             *error = reason;
         return std::nullopt;
     };
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
-        return refuse(parseError.errorString());
-    const QJsonValue proofValue = doc.object().value(QLatin1String("proof"));
+    QString reason;
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
+    if (!file)
+        return refuse(reason);
+    const QJsonValue proofValue = file->value(QLatin1String("proof"));
     if (!proofValue.isObject())
         return refuse(QStringLiteral("\"proof\" is missing"));
     const QJsonObject proof = proofValue.toObject();

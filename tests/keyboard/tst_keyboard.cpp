@@ -287,8 +287,9 @@ private Q_SLOTS:
                  sorted({kMenu, QStringLiteral("exemple6s"), QStringLiteral("figure6s")}));
     }
 
-    // F6 goes into the companion's panel and back; Alt+F4, from either, closes what the
-    // activity window's close box closes: the window and its companion with it.
+    // F6 goes into the companion's panel and back, Tab reaches it after the window's controls;
+    // Alt+F4, from either, closes what the activity window's close box closes: the window and
+    // its companion with it.
     void f6AndAltF4() {
         Keyboard k;
         QVERIFY(k.waitActive(kMenu));
@@ -300,6 +301,18 @@ private Q_SLOTS:
             QWidget* focus = QApplication::focusWidget();
             return focus && (focus == w || w->isAncestorOf(focus));
         };
+        // Tab goes on from the window's own controls into the companion, and shows it there.
+        for (int i = 0; i < 100 && !focusIn(figure); ++i)
+            k.key(Qt::Key_Tab);
+        QVERIFY(focusIn(figure));
+        const auto* frame = figure->findChild<QWidget*>(QStringLiteral("focusFrame"));
+        QVERIFY(frame && frame->isVisible());
+        // A press of the mouse anywhere in the window ends the showing of the focus.
+        QTest::mouseClick(proof->windowHandle(), Qt::LeftButton, {},
+                          QPoint(2, proof->height() / 2));
+        QVERIFY(!frame->isVisible());
+        k.key(Qt::Key_Tab);
+        QVERIFY(focusIn(proof));
         k.key(Qt::Key_F6);
         QVERIFY(focusIn(figure));
         k.key(Qt::Key_F6);
