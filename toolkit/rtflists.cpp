@@ -108,18 +108,31 @@ void Reader::beginParagraphContent() {
         if (marker.isEmpty())
             marker = QStringLiteral("\u2022");
     } else {
-        const bool goesOn =
-            m_lastNumber && m_lastNumber->level == list->level && m_lastNumber->kind == list->kind;
-        const int number = goesOn ? m_lastNumber->number + 1 : list->start;
-        marker += listNumber(list->kind, number);
-        m_lastNumber = ListItem{list->level, list->kind, number};
-        m_itemNumbered = true;
+        marker += listNumber(list->kind, numberItem(*list));
     }
     marker += list->after;
     marker += QLatin1Char('\t');
     beginRun();
     flushBytes();
     m_runText += marker;
+}
+
+int Reader::numberItem(const OldListFormat& list) {
+    const bool goesOn =
+        m_lastNumber && m_lastNumber->level == list.level && m_lastNumber->kind == list.kind;
+    const int number = goesOn ? m_lastNumber->number + 1 : list.start;
+    m_lastNumber = ListItem{list.level, list.kind, number};
+    m_itemNumbered = true;
+    return number;
+}
+
+void Reader::countWrittenItem(const ParaState& para) {
+    // An item that writes its own number still counts in its list, for the items after it that
+    // leave theirs to the reader.
+    const std::optional<OldListFormat>& list = para.oldList;
+    if (m_listTextSeen && !m_itemNumbered && list && !list->continued &&
+        list->kind != ListKind::Bullet)
+        numberItem(*list);
 }
 
 }  // namespace toolkit::rtf

@@ -187,6 +187,7 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
         return;
     }
     if (continuation == Continuation::Ends) {
+        countWrittenItem(g.para);
         if (!m_itemNumbered && !(g.para.oldList && g.para.oldList->continued))
             m_lastNumber.reset();
         m_paragraphStarted = false;

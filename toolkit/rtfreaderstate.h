@@ -208,6 +208,8 @@ private:
     // Word 6 lists (rtflists.cpp).
     void oldListWord(Word word, int value);
     void beginParagraphContent();
+    int numberItem(const OldListFormat& list);
+    void countWrittenItem(const ParaState& para);
 
     // Footnotes (rtfnotes.cpp).
     void beginNote();

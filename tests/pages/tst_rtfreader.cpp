@@ -700,6 +700,9 @@ void RichTextReaderTest::pagesFromWordProcessors_data() {
         << "" << QStringList();
     QTest::newRow("Word 6 list that writes its own bullet")
         << "old-list-with-its-text" << u"•\tun\n"_s << "" << QStringList();
+    QTest::newRow("Word 6 numbers, some written by the page")
+        << "old-list-numbers-after-its-text" << u"1.\tun\n2.\tdeux\n3.\ttrois\n4.\tquatre\n"_s << ""
+        << QStringList();
     QTest::newRow("Symbol and Wingdings")
         << "symbol-fonts" << u"αβγΔΓ π, •, ▪✓➢, μ\n"_s << "" << QStringList();
     QTest::newRow("footnotes at the end, headers left out")
