@@ -275,10 +275,12 @@ void WindowRegistry::unload(const QString& name) {
         m_active.clear();
     m_pendingEchoes.removeAll(name);
     window->cancelDrag();
-    // A companion still open in the model must not die with the window it stood in.
+    // A companion still open in the model must not die with the window it stood in; one
+    // already unloaded goes with it.
     for (auto* panel : window->clientArea()->findChildren<toolkit::LiveWindow*>(
              QString(), Qt::FindDirectChildrenOnly))
-        panel->undock();
+        if (liveWindow(panel->name()) == panel)
+            panel->undock();
     window->hide();
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();

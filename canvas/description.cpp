@@ -33,55 +33,68 @@ QString frenchList(const QStringList& items) {
 }
 
 QString describeFigure(std::span<const DrawOp> drawing, double tolerance) {
-    const std::map<QString, QPointF> points = labelledPoints(drawing);
-    if (points.empty())
+    using Kind = FigureObject::Kind;
+    const std::map<QString, QPointF> labelled = labelledPoints(drawing);
+    if (labelled.empty())
         return QStringLiteral("figure vide");
     QStringList names;
-    for (const auto& [name, at] : points)
+    std::vector<QPointF> at;
+    for (const auto& [name, position] : labelled) {
         names << name;
+        at.push_back(position);
+    }
+    const auto n = std::size_t(names.size());
 
-    QStringList segments, lines, bisectors, circles;
+    // Pairs by their points' indices, in the order of the names: every pair asked once. Only
+    // one-letter names make a pair, as in the texts' "[AB]".
+    std::vector<char> segment(n * n, 0);
+    const auto side = [&](std::size_t i, std::size_t j) -> char& { return segment[i * n + j]; };
+    QStringList lines, bisectors, circles;
     std::vector<FigureObject> bisectorObjects;
-    for (int i = 0; i < names.size(); ++i) {
-        for (int j = i + 1; j < names.size(); ++j) {
-            const QString pair = names[i] + names[j];
-            if (const auto b =
-                    findObject(QStringLiteral("médiatrice [%1]").arg(pair), drawing, tolerance)) {
-                bisectors << QLatin1Char('[') + pair + QLatin1Char(']');
+    const auto pairName = [&](char open, std::size_t i, std::size_t j, char close) {
+        QString pair = names[qsizetype(i)] + names[qsizetype(j)];
+        pair.prepend(QLatin1Char(open)).append(QLatin1Char(close));
+        return pair;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (names[qsizetype(i)].size() != 1 || names[qsizetype(j)].size() != 1)
+                continue;
+            if (const auto b = findBisector(at[i], at[j], drawing, tolerance)) {
+                bisectors << pairName('[', i, j, ']');
                 bisectorObjects.push_back(*b);
             }
-            if (findObject(QLatin1Char('(') + pair + QLatin1Char(')'), drawing, tolerance))
-                lines << QLatin1Char('(') + pair + QLatin1Char(')');
-            else if (findObject(QLatin1Char('[') + pair + QLatin1Char(']'), drawing, tolerance))
-                segments << QLatin1Char('[') + pair + QLatin1Char(']');
+            if (findThrough(at[i], at[j], Kind::Line, drawing, tolerance))
+                lines << pairName('(', i, j, ')');
+            else if (findThrough(at[i], at[j], Kind::Segment, drawing, tolerance))
+                side(i, j) = 1;
         }
     }
     // Three sides that close: a triangle. A side belongs to one triangle only, so that the
     // segments from a centre to the vertices stay segments.
     QStringList triangles;
-    for (int i = 0; i < names.size(); ++i)
-        for (int j = i + 1; j < names.size(); ++j)
-            for (int k = j + 1; k < names.size(); ++k) {
-                const QStringList sides{'[' + names[i] + names[j] + ']',
-                                        '[' + names[j] + names[k] + ']',
-                                        '[' + names[i] + names[k] + ']'};
-                if (std::all_of(sides.begin(), sides.end(),
-                                [&](const QString& side) { return segments.contains(side); })) {
-                    triangles << names[i] + names[j] + names[k];
-                    for (const QString& side : sides)
-                        segments.removeAll(side);
-                }
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            for (std::size_t k = j + 1; k < n; ++k) {
+                if (!side(i, j) || !side(j, k) || !side(i, k))
+                    continue;
+                triangles << names[qsizetype(i)] + names[qsizetype(j)] + names[qsizetype(k)];
+                side(i, j) = side(j, k) = side(i, k) = 0;
             }
-    for (const QString& centre : names) {
-        const auto circle = findObject(QStringLiteral("cercle ") + centre, drawing, tolerance);
+    QStringList segments;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (side(i, j))
+                segments << pairName('[', i, j, ']');
+    for (std::size_t c = 0; c < n; ++c) {
+        const auto circle = findCircle(at[c], drawing, tolerance);
         if (!circle)
             continue;
         QStringList through;
-        for (const auto& [name, at] : points)
-            if (name != centre &&
-                std::abs(QLineF(at, circle->a).length() - circle->radius) <= tolerance)
-                through << name;
-        circles << QStringLiteral("cercle de centre ") + centre +
+        for (std::size_t k = 0; k < n; ++k)
+            if (k != c && std::abs(QLineF(at[k], circle->a).length() - circle->radius) <= tolerance)
+                through << names[qsizetype(k)];
+        circles << QStringLiteral("cercle de centre ") + names[qsizetype(c)] +
                        (through.isEmpty() ? QString()
                                           : QStringLiteral(" passant par ") + frenchList(through));
     }
@@ -97,12 +110,12 @@ QString describeFigure(std::span<const DrawOp> drawing, double tolerance) {
         parts << plural(QStringLiteral("médiatrice de"), QStringLiteral("médiatrices de"),
                         bisectors);
         if (bisectorObjects.size() >= 2)
-            for (const auto& [name, at] : points) {
+            for (std::size_t k = 0; k < n; ++k) {
                 bool onAll = true;
                 for (const FigureObject& b : bisectorObjects)
-                    onAll = onAll && distanceToLine(at, b.a, b.b) <= tolerance;
+                    onAll = onAll && distanceToLine(at[k], b.a, b.b) <= tolerance;
                 if (onAll) {
-                    parts << QStringLiteral("elles semblent se couper en ") + name;
+                    parts << QStringLiteral("elles semblent se couper en ") + names[qsizetype(k)];
                     break;
                 }
             }

@@ -56,6 +56,52 @@ std::map<QString, QPointF> labelledPoints(std::span<const DrawOp> drawing) {
     return points;
 }
 
+std::optional<FigureObject> findBisector(QPointF p, QPointF q, std::span<const DrawOp> drawing,
+                                         double tolerance) {
+    // The latest one drawn: a figure may draw a bisector again over itself.
+    for (auto it = drawing.rbegin(); it != drawing.rend(); ++it) {
+        const DrawOp& op = *it;
+        if (!isLine(op))
+            continue;
+        const auto equidistant = [&](QPointF e) {
+            const double dp = length(e - p), dq = length(e - q);
+            return std::abs(dp - dq) <= tolerance * std::max(1.0, std::max(dp, dq) * 1e-9);
+        };
+        if (equidistant(op.from) && equidistant(op.to))
+            return FigureObject{FigureObject::Kind::Line, op.from, op.to, {}, 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<FigureObject> findCircle(QPointF centre, std::span<const DrawOp> drawing,
+                                       double tolerance) {
+    for (auto it = drawing.rbegin(); it != drawing.rend(); ++it)
+        if (it->kind == DrawOp::Kind::Circle && length(it->from - centre) <= tolerance)
+            return FigureObject{FigureObject::Kind::Circle, it->from, {}, {}, std::abs(it->radius)};
+    return std::nullopt;
+}
+
+std::optional<FigureObject> findThrough(QPointF p, QPointF q, FigureObject::Kind kind,
+                                        std::span<const DrawOp> drawing, double tolerance) {
+    if (length(p - q) <= tolerance)
+        return std::nullopt;
+    const bool segment = kind == FigureObject::Kind::Segment;
+    const Extent extent = segment ? Extent::Segment : Extent::WholeLine;
+    for (auto it = drawing.rbegin(); it != drawing.rend(); ++it) {
+        const DrawOp& op = *it;
+        if (!isLine(op) || distanceTo(p, op.from, op.to, extent) > tolerance ||
+            distanceTo(q, op.from, op.to, extent) > tolerance)
+            continue;
+        // A segment lights from one end to the other; a line as far as the figure draws it.
+        if (segment)
+            return FigureObject{FigureObject::Kind::Segment, p, q, {}, 0};
+        // The figure draws a line from edge to edge, never a mere side.
+        if (length(op.to - op.from) > length(q - p) + tolerance)
+            return FigureObject{FigureObject::Kind::Line, op.from, op.to, {}, 0};
+    }
+    return std::nullopt;
+}
+
 std::optional<FigureObject> findObject(const QString& name, std::span<const DrawOp> drawing,
                                        double tolerance) {
     using Kind = FigureObject::Kind;
@@ -68,29 +114,13 @@ std::optional<FigureObject> findObject(const QString& name, std::span<const Draw
         const auto ends = pairOf(name.mid(kBisector.size(), 2), points);
         if (!ends || name.size() != kBisector.size() + 3)
             return std::nullopt;
-        const auto [p, q] = *ends;
-        // The latest one drawn: a figure may draw a bisector again over itself.
-        for (auto it = drawing.rbegin(); it != drawing.rend(); ++it) {
-            const DrawOp& op = *it;
-            if (!isLine(op))
-                continue;
-            const auto equidistant = [&](QPointF e) {
-                const double dp = length(e - p), dq = length(e - q);
-                return std::abs(dp - dq) <= tolerance * std::max(1.0, std::max(dp, dq) * 1e-9);
-            };
-            if (equidistant(op.from) && equidistant(op.to))
-                return FigureObject{Kind::Line, op.from, op.to, {}, 0};
-        }
-        return std::nullopt;
+        return findBisector(ends->first, ends->second, drawing, tolerance);
     }
     if (name.startsWith(kCircle)) {
         const auto centre = points.find(name.mid(kCircle.size()));
         if (centre == points.end())
             return std::nullopt;
-        for (auto it = drawing.rbegin(); it != drawing.rend(); ++it)
-            if (it->kind == DrawOp::Kind::Circle && length(it->from - centre->second) <= tolerance)
-                return FigureObject{Kind::Circle, it->from, {}, {}, std::abs(it->radius)};
-        return std::nullopt;
+        return findCircle(centre->second, drawing, tolerance);
     }
     if (name.startsWith(kAngle)) {
         const QString letters = name.mid(kAngle.size());
@@ -108,23 +138,8 @@ std::optional<FigureObject> findObject(const QString& name, std::span<const Draw
         const auto ends = pairOf(name.mid(1, 2), points);
         if (!ends)
             return std::nullopt;
-        const auto [p, q] = *ends;
-        if (length(p - q) <= tolerance)
-            return std::nullopt;
-        const Extent extent = segment ? Extent::Segment : Extent::WholeLine;
-        for (auto it = drawing.rbegin(); it != drawing.rend(); ++it) {
-            const DrawOp& op = *it;
-            if (!isLine(op) || distanceTo(p, op.from, op.to, extent) > tolerance ||
-                distanceTo(q, op.from, op.to, extent) > tolerance)
-                continue;
-            // A segment lights from one end to the other; a line as far as the figure draws it.
-            if (segment)
-                return FigureObject{Kind::Segment, p, q, {}, 0};
-            // The figure draws a line from edge to edge, never a mere side.
-            if (length(op.to - op.from) > length(q - p) + tolerance)
-                return FigureObject{Kind::Line, op.from, op.to, {}, 0};
-        }
-        return std::nullopt;
+        return findThrough(ends->first, ends->second, segment ? Kind::Segment : Kind::Line, drawing,
+                           tolerance);
     }
     if (const auto p = points.find(name); p != points.end())
         return FigureObject{Kind::Point, p->second, {}, {}, 0};

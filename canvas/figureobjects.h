@@ -34,6 +34,16 @@ std::map<QString, QPointF> labelledPoints(std::span<const DrawOp> drawing);
 std::optional<FigureObject> findObject(const QString& name, std::span<const DrawOp> drawing,
                                        double tolerance);
 
+// The same by the points themselves, for one who asks about many of them: the latest line drawn
+// all of whose points are as far from p as from q; the latest circle of that centre; the segment
+// [pq] on a drawn line (kind Segment) or the line drawn through p and q (kind Line).
+std::optional<FigureObject> findBisector(QPointF p, QPointF q, std::span<const DrawOp> drawing,
+                                         double tolerance);
+std::optional<FigureObject> findCircle(QPointF centre, std::span<const DrawOp> drawing,
+                                       double tolerance);
+std::optional<FigureObject> findThrough(QPointF p, QPointF q, FigureObject::Kind kind,
+                                        std::span<const DrawOp> drawing, double tolerance);
+
 // "le segment [AB]", "la médiatrice de [AB]", "le point O": how an object is said.
 QString spokenName(const QString& object);
 
