@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building (and, with "test", testing) needs, if missing.
+# Installs the Debian packages that building (and, with "test", testing; with "screenreader",
+# hearing the program through Orca) needs, if missing.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
@@ -17,12 +18,14 @@ if [[ "${1:-}" == "test" ]]; then
   # The program on today's desktops: X11 with a window manager, a Wayland compositor natively
   # and through XWayland, with keys typed from outside.
   packages+=(openbox weston qt6-wayland xwayland xdotool x11-utils)
-  # Hearing the program through the screen reader.
-  packages+=(orca)
   # The robustness runs traced for files written and network sockets.
   packages+=(strace)
   # Reading the pupil's record back from its PDF.
   packages+=(poppler-utils)
+fi
+if [[ "${1:-}" == "screenreader" ]]; then
+  # Orca on a virtual display, over the accessibility bus, with keys typed from outside.
+  packages+=(orca xvfb at-spi2-core dbus libglib2.0-bin xdotool locales)
 fi
 
 missing=()

@@ -14,8 +14,8 @@
 #include "canvas/canvas.h"
 #include "canvas/explainer.h"
 #include "figures/companion.h"
-#include "program/program.h"
 #include "study/studyform.h"
+#include "tests/support/program.h"
 #include "tests/support/study.h"
 #include "toolkit/units.h"
 
@@ -26,8 +26,8 @@ using Clock = std::chrono::steady_clock;
 
 // A drawing window brought to the point where a release redraws its whole figure.
 struct Prepared {
-    std::unique_ptr<studytest::Study> study;        // a study window, with its own registry
-    std::unique_ptr<app::WindowRegistry> registry;  // or a companion figure window
+    std::unique_ptr<studytest::Study> study;      // a study window, with its own registry
+    std::unique_ptr<support::Program> companion;  // or a companion figure window
     app::Form* form = nullptr;
     QPointF grabbed;  // where the grabbed free point stands
 };
@@ -60,10 +60,11 @@ std::unique_ptr<Prepared> prepare(const QString& window, double scale) {
         studytest::construct(*p->study);
         p->form = p->study->form();
     } else {
-        p->registry = std::make_unique<app::WindowRegistry>();
-        program::registerAllForms(*p->registry);
-        p->registry->show(window);
-        p->form = p->registry->form(window);
+        // Shown on the platform too: a repaint of a window never exposed paints nothing.
+        p->companion = std::make_unique<support::Program>();
+        if (!p->companion->open(window))
+            return nullptr;
+        p->form = p->companion->registry.form(window);
     }
     if (!p->form || !p->form->surface() || !grabAFreePoint(*p))
         return nullptr;

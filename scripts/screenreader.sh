@@ -3,8 +3,12 @@
 # Runs the program under Orca, the screen reader, in French on a virtual X display, does one
 # match in example 1's diagram and one verification of its proof with the keyboard, and checks
 # that Orca said both results. What Orca said is left in $ORCA_LOG when that is set.
+# Run by hand on a quiet machine: on a busy one Orca answers the keys Qt hands it too late for
+# any bound a test suite could keep (tests/desktop reads the same names over the bus itself).
+#   bash scripts/screenreader.sh build/pasapas
 set -u
 program=$1
+bash "$(dirname "$0")/install-deps.sh" screenreader || exit 1
 for tool in Xvfb dbus-run-session xdotool orca localedef gdbus; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -31,23 +35,32 @@ dbus-run-session -- bash -c '
   sleep 2
   xdotool windowfocus "$win"
   keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.6; done; }
-  # Until Orca has said it (it reads its events late on a busy machine).
-  heard() { for _ in $(seq 150); do grep -qF "SPEECH OUTPUT: '"'"'$1" "$LOG" && return; sleep 0.1; done; }
+  # Until Orca has said it. Qt holds each key until Orca has answered for it, up to the 25 s
+  # time-out of the bus when Orca is busy: a result may come a minute late, never out of order.
+  heard() { for _ in $(seq 1200); do grep -qF "SPEECH OUTPUT: '"'"'$1" "$LOG" && return; sleep 0.1; done; }
   heard "SOMMAIRE"
   # The diagram from the menu; the first grey statement onto its box, the first of eight.
   keys alt+1 s
-  xdotool search --sync --name "schéma de la démonstration" >/dev/null
+  # A new window gets the keys once it has the X focus (there is no window manager to give it).
+  focus() { xdotool windowfocus --sync "$(xdotool search --sync --name "$1" | head -1)"; }
+  focus "schéma de la démonstration"
   heard "notification En appuyant"
   keys Tab space
   heard "notification pris"
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  heard "case 1 sur 8 : affirmation"
+  keys space
   heard "notification case 1 sur 8"
   # CONTINUER, then VERIFIER in the proof with nothing placed.
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-  xdotool search --sync --name "rédaction de la démonstration" >/dev/null
+  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
+  heard "CONTINUER bouton"
+  keys space
+  focus "rédaction de la démonstration"
   heard "on perd 2 points"
   # Back past the figure, the last stop of the window, to VERIFIER.
-  keys shift+Tab shift+Tab space
+  keys shift+Tab shift+Tab
+  heard "VERIFIER bouton"
+  keys space
   heard "bien placé"
   kill $app $orca 2>/dev/null
   wait $app 2>/dev/null' "$program"
