@@ -72,15 +72,32 @@ QPointF Canvas::toWidget(QPointF unit) const {
 
 // ---- the persistent image ----
 
-void Canvas::ensureImage(QSize logical) const {
-    const double dpr = m_image.isNull() ? devicePixelRatioF() : m_image.devicePixelRatio();
+QSize Canvas::imagePixels(QSize logical) const {
     const QSize have = m_image.isNull() ? QSize(0, 0) : imageRect().size().toSize();
-    const QSize want = have.expandedTo(logical).expandedTo(QSize(1, 1));
+    const QSize want = have.expandedTo(logical).expandedTo(m_coverSize).expandedTo(QSize(1, 1));
     if (want == have)
+        return m_image.size();
+    const double dpr = imageRatio();
+    return {int(std::ceil(want.width() * dpr)), int(std::ceil(want.height() * dpr))};
+}
+
+double Canvas::imageRatio() const {
+    return m_image.isNull() ? devicePixelRatioF() : m_image.devicePixelRatio();
+}
+
+QSizeF Canvas::imageSize() const {
+    // Read at this size, the image covers it from its next use as if it had grown now.
+    m_coverSize = m_coverSize.expandedTo(size());
+    return QSizeF(imagePixels(size())) / imageRatio();
+}
+
+void Canvas::ensureImage(QSize logical) const {
+    const QSize pixels = imagePixels(logical);
+    if (pixels == m_image.size())
         return;
+    const double dpr = imageRatio();
     endPainting();
-    QImage grown(QSize(int(std::ceil(want.width() * dpr)), int(std::ceil(want.height() * dpr))),
-                 QImage::Format_RGB32);
+    QImage grown(pixels, QImage::Format_RGB32);
     grown.setDevicePixelRatio(dpr);
     grown.fill(m_setup.backColor);
     if (!m_image.isNull()) {
@@ -104,6 +121,7 @@ const QImage& Canvas::image() const {
 
 QPainter* Canvas::painter() {
     if (!m_painter) {
+        ensureImage(size());
         m_painter = std::make_unique<QPainter>(&m_image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -201,6 +219,7 @@ void Canvas::paintFigure(QPainter& painter, const QRectF& target) const {
     const QRectF source = figureRect();
     if (source.isEmpty() || target.isEmpty())
         return;
+    ensureImage({});
     const double k = std::min(target.width() / source.width(), target.height() / source.height());
     const QPointF origin(target.center().x() - source.width() * k / 2,
                          target.center().y() - source.height() * k / 2);
@@ -298,6 +317,7 @@ void Canvas::paintOverlays(QPainter& painter, const QRect& exposed) {
 
 void Canvas::paintEvent(QPaintEvent* event) {
     m_wholeDirty = false;
+    ensureImage({});
     endPainting();
     QPainter p(this);
     const QRect r = event->rect();
@@ -309,7 +329,12 @@ void Canvas::paintEvent(QPaintEvent* event) {
 }
 
 void Canvas::resizeEvent(QResizeEvent* event) {
-    ensureImage(event->size());
+    // Laid out and then maximised, a window resizes its surface several times before anything
+    // reads it: the image grows once, at its next use, to cover all of those sizes. Drawing in
+    // progress goes on at the new size at once.
+    m_coverSize = m_coverSize.expandedTo(event->size());
+    if (m_painter)
+        ensureImage({});
     // What an overlay covers in widget pixels may follow the widget's size.
     for (OverlaySlot& slot : m_overlays)
         slot.area = measure(slot);

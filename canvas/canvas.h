@@ -89,6 +89,8 @@ public:
     // The persistent drawing, one pixel per widget pixel (times the device pixel ratio). It is at
     // least as large as the widget and as the stored client area, and never shrinks.
     const QImage& image() const;
+    // The logical size image() would have now, found without growing the image.
+    QSizeF imageSize() const;
 
     // The operations since the last Cls, kept at all times: the figure as drawn.
     const std::vector<DrawOp>& displayList() const { return m_displayList; }
@@ -143,6 +145,10 @@ private:
     QPainter* painter();
     void endPainting() const;
     void ensureImage(QSize logicalSize) const;
+    // The image's size in device pixels once it covers `logicalSize` and every size the widget
+    // took.
+    QSize imagePixels(QSize logicalSize) const;
+    double imageRatio() const;
     QRectF imageRect() const;  // logical pixels
     void dirty(const QRectF& logical);
     // The widget's area as a figure: its size, or the stored client area before it is laid out.
@@ -161,7 +167,9 @@ private:
 
     CanvasSetup m_setup;
     UnitMapping m_mapping;
-    mutable QImage m_image;                       // grows with the widget, also from a const read
+    mutable QImage m_image;  // grows with the widget, also from a const read
+    // Every size the widget took or was read at: the image covers them from its next use.
+    mutable QSize m_coverSize;
     mutable std::unique_ptr<QPainter> m_painter;  // open between two reads of the image
     Rasteriser m_raster;
     int m_drawWidth = 1;

@@ -33,10 +33,8 @@ Frame frameOf(const Canvas& surface) {
     const double s = toolkit::scaleFactor();
     const QPointF origin = surface.toUnit({0, 0});
     // Before its window is shown and laid out, a surface is as large as its drawing.
-    const QImage& image = surface.image();
-    const QSizeF seen = surface.isVisible() && !surface.size().isEmpty()
-                            ? QSizeF(surface.size())
-                            : QSizeF(image.size()) / image.devicePixelRatio();
+    const QSizeF seen = surface.isVisible() && !surface.size().isEmpty() ? QSizeF(surface.size())
+                                                                         : surface.imageSize();
     return {std::abs(surface.toUnit({s, 0}).x() - origin.x()),
             QRectF(origin, surface.toUnit(QPointF(seen.width(), seen.height()))).normalized()};
 }

@@ -138,6 +138,7 @@ private Q_SLOTS:
     void drawingSurvivesRepaintAndHiding_data();
     void drawingSurvivesRepaintAndHiding();
     void imageGrowsWithTheWidget();
+    void imageCoversEverySizeTheShownWidgetTook();
     void onlyTheAffectedAreaIsRepainted();
     void mouseInTheDrawingUnit_data();
     void mouseInTheDrawingUnit();
@@ -530,6 +531,24 @@ void TestCanvas::imageGrowsWithTheWidget() {
     // The new area is drawable at once.
     w.surface->pSet({600, 450});
     QVERIFY(lit(w.surface->image(), 600, 450));
+}
+
+void TestCanvas::imageCoversEverySizeTheShownWidgetTook() {
+    Window w(setupFor(DrawingUnit::Pixel, {4500, 3000}));
+    w.client.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.client));
+    w.surface->pSet({280, 190});
+    // Laid out, then maximised: wider for a moment, then taller.
+    w.surface->resize(500, 300);
+    w.surface->resize(400, 450);
+    QCOMPARE(w.surface->imageSize(), QSizeF(500, 450));
+    const QImage& image = w.surface->image();
+    QCOMPARE(QSizeF(image.size()) / image.devicePixelRatio(), w.surface->imageSize());
+    QVERIFY(lit(image, 280, 190));
+    // What lies beyond the widget's width now but within the width it took is drawn as before.
+    w.surface->pSet({450, 280});
+    QVERIFY(lit(w.surface->image(), 450, 280));
+    QCOMPARE(inkBounds(w.surface->image()), QRect(280, 190, 171, 91));
 }
 
 namespace {
