@@ -3,6 +3,7 @@
 // Cls and the whole figure), against the floor: the very primitives that redraw issued, drawn
 // straight with QPainter into a QImage of the same size, in the same loop.
 #include <benchmark/benchmark.h>
+#include <functional>
 
 #include <QApplication>
 #include <QPainter>
@@ -238,6 +239,15 @@ void checkAgainstRedraw(benchmark::State& state, const QString& window, double s
     state.counters["ratio"] = check / redraw;
 }
 
+// Each measure: five repetitions of the time it takes itself, reported as their aggregates.
+void registerMeasure(const QString& name, std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark(name.toStdString().c_str(), std::move(run))
+        ->UseManualTime()
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,35 +262,21 @@ int main(int argc, char** argv) {
                 << QStringLiteral("figure%1s").arg(n);
     for (double scale : {1.0, 2.0})
         for (const QString& window : windows)
-            benchmark::RegisterBenchmark(
-                QStringLiteral("%1/scale%2").arg(window).arg(scale).toStdString().c_str(),
-                [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); })
-                ->UseManualTime()
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMicrosecond);
+            registerMeasure(
+                QStringLiteral("%1/scale%2").arg(window).arg(scale),
+                [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); });
     // What the figure explains, at scale 2: the lit figures beside the diagrams and proofs, and the
     // check on the studies and the tallest figures.
     for (int n = 1; n <= 6; ++n)
         for (const QString& window :
              {QStringLiteral("figure%1").arg(n), QStringLiteral("figure%1sch").arg(n)})
-            benchmark::RegisterBenchmark(
-                QStringLiteral("light/%1/scale2").arg(window).toStdString().c_str(),
-                [window](benchmark::State& s) { lightAgainstRedraw(s, window, 2); })
-                ->UseManualTime()
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMicrosecond);
+            registerMeasure(QStringLiteral("light/%1/scale2").arg(window),
+                            [window](benchmark::State& s) { lightAgainstRedraw(s, window, 2); });
     for (int n = 1; n <= 6; ++n)
         for (const QString& window :
              {QStringLiteral("exemple%1p").arg(n), QStringLiteral("figure%1s").arg(n)})
-            benchmark::RegisterBenchmark(
-                QStringLiteral("check/%1/scale2").arg(window).toStdString().c_str(),
-                [window](benchmark::State& s) { checkAgainstRedraw(s, window, 2); })
-                ->UseManualTime()
-                ->Repetitions(5)
-                ->ReportAggregatesOnly(true)
-                ->Unit(benchmark::kMicrosecond);
+            registerMeasure(QStringLiteral("check/%1/scale2").arg(window),
+                            [window](benchmark::State& s) { checkAgainstRedraw(s, window, 2); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
