@@ -14,7 +14,6 @@
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
 #include "canvas/explainer.h"
-#include "figures/companion.h"
 #include "study/studyform.h"
 #include "tests/support/program.h"
 #include "tests/support/study.h"
@@ -147,14 +146,6 @@ void redrawAgainstFloor(benchmark::State& state, const QString& window, double s
     state.counters["ratio"] = ownSeconds / floorSeconds;
 }
 
-const canvas::Explainer* explainerOf(const app::Form* form) {
-    if (const auto* companion = dynamic_cast<const figures::CompanionForm*>(form))
-        return companion->explainer();
-    if (const auto* study = dynamic_cast<const study::StudyForm*>(form))
-        return study->explainer();
-    return nullptr;
-}
-
 double secondsSince(Clock::time_point& t) {
     const auto now = Clock::now();
     const double elapsed = std::chrono::duration<double>(now - t).count();
@@ -194,7 +185,7 @@ void lightAgainstRedraw(benchmark::State& state, const QString& window, double s
         state.SetIterationTime(on + off);
     }
     const double n = double(state.iterations());
-    state.counters["objects"] = double(explainerOf(p->form) ? most.size() : 0);
+    state.counters["objects"] = double(support::explainerOf(p->form) ? most.size() : 0);
     state.counters["redraw_us"] = redraw / n * 1e6;
     state.counters["light_us"] = light / n * 1e6;
     state.counters["unlight_us"] = unlight / n * 1e6;
@@ -232,7 +223,7 @@ void checkAgainstRedraw(benchmark::State& state, const QString& window, double s
         state.SetIterationTime(checked);
     }
     const double n = double(state.iterations());
-    const canvas::Explainer* explainer = explainerOf(p->form);
+    const canvas::Explainer* explainer = support::explainerOf(p->form);
     state.counters["sentence"] = explainer && explainer->sentence() ? 1 : 0;
     state.counters["redraw_us"] = redraw / n * 1e6;
     state.counters["check_us"] = check / n * 1e6;

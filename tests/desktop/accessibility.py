@@ -3,38 +3,14 @@
 """Reads the program from outside, as a screen reader does: the main menu, a menu entry pressed
 through the accessibility bus, the windows that open, their buttons and the text of their boxes."""
 import sys
-import time
 
 import pyatspi
 
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def find_app():
-    for _ in range(100):
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "pasapas":
-                return app
-        time.sleep(0.1)
-    sys.exit("the program never appeared on the accessibility bus")
+from bus import find_app, wait_for, walk
 
 
 def windows(app):
     return {app.getChildAtIndex(i).name for i in range(app.childCount)}
-
-
-def wait_for(predicate, what):
-    for _ in range(100):
-        if predicate():
-            return
-        time.sleep(0.1)
-    sys.exit("never saw " + what)
 
 
 app = find_app()

@@ -17,6 +17,8 @@ import time
 
 import pyatspi
 
+from bus import find_app, wait_for, walk
+
 SCALE = float(sys.argv[1])
 KEY_DISPLAY = sys.argv[2]
 SCREEN = (int(sys.argv[3]), int(sys.argv[4])) if len(sys.argv) > 4 else None
@@ -29,25 +31,7 @@ def px(twips):
     return round(twips * SCALE / 15)
 
 
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def wait_for(predicate, what, tries=100):
-    for _ in range(tries):
-        found = predicate()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("never saw " + what)
-
-
-app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
-                             if a is not None and a.name == "pasapas"), None), "the program")
+app = find_app()
 
 
 def window(caption):

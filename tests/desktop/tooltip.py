@@ -12,32 +12,16 @@ import time
 
 import pyatspi
 
+from bus import find_app, wait_for, walk
+
 DISPLAY = sys.argv[1]
-
-
-def walk(acc):
-    yield acc
-    for i in range(acc.childCount):
-        child = acc.getChildAtIndex(i)
-        if child is not None:
-            yield from walk(child)
-
-
-def wait_for(predicate, what, tries=100):
-    for _ in range(tries):
-        found = predicate()
-        if found:
-            return found
-        time.sleep(0.1)
-    sys.exit("never saw " + what)
 
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], env=dict(os.environ, DISPLAY=DISPLAY), check=True)
 
 
-app = wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
-                             if a is not None and a.name == "pasapas"), None), "the program")
+app = find_app()
 
 
 def window(caption):

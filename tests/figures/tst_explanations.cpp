@@ -7,8 +7,7 @@
 #include "canvas/explainer.h"
 #include "canvas/figureobjects.h"
 #include "figureprobe.h"
-#include "figures/companion.h"
-#include "study/studyform.h"
+#include "tests/support/program.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 
@@ -43,14 +42,6 @@ toolkit::ControlId parseId(const QString& text) {
     if (open < 0)
         return {text, -1};
     return {text.left(open), text.mid(open + 1, text.size() - open - 2).toInt()};
-}
-
-const canvas::Explainer* explainerOf(const app::Form* form) {
-    if (const auto* companion = dynamic_cast<const figures::CompanionForm*>(form))
-        return companion->explainer();
-    if (const auto* study = dynamic_cast<const study::StudyForm*>(form))
-        return study->explainer();
-    return nullptr;
 }
 
 QImage shown(canvas::Canvas* surface) {
@@ -222,7 +213,8 @@ private Q_SLOTS:
         }
         QTest::mouseMove(handle, away);
         canvas::Canvas* surface = program.surface(links->figure);
-        const canvas::Explainer* explainer = explainerOf(program.registry.form(links->figure));
+        const canvas::Explainer* explainer =
+            support::explainerOf(program.registry.form(links->figure));
         QVERIFY(surface && explainer);
         const QImage before = shown(surface);
         const QImage persistent = drawing(surface);
@@ -319,7 +311,7 @@ private Q_SLOTS:
         Program program;
         QVERIFY(program.open(window));
         canvas::Canvas* surface = program.surface(window);
-        const canvas::Explainer* explainer = explainerOf(program.registry.form(window));
+        const canvas::Explainer* explainer = support::explainerOf(program.registry.form(window));
         QVERIFY(surface && explainer);
         for (const QPointF& at : construction) {
             surface->press(at);

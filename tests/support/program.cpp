@@ -6,7 +6,9 @@
 #include <QWindow>
 
 #include "canvas/canvas.h"
+#include "figures/companion.h"
 #include "program/program.h"
+#include "study/studyform.h"
 
 namespace support {
 
@@ -45,6 +47,14 @@ void Program::release(const QString& name, QPoint at, Qt::MouseButton button) {
 void Program::settle() {
     QCoreApplication::processEvents();
     deleteUnloadedWindows();
+}
+
+const canvas::Explainer* explainerOf(const app::Form* form) {
+    if (const auto* companion = dynamic_cast<const figures::CompanionForm*>(form))
+        return companion->explainer();
+    if (const auto* study = dynamic_cast<const study::StudyForm*>(form))
+        return study->explainer();
+    return nullptr;
 }
 
 void deleteUnloadedWindows() {

@@ -9,7 +9,8 @@
 
 namespace canvas {
 class Canvas;
-}
+class Explainer;
+}  // namespace canvas
 
 // What the suites and the benchmarks share to run the whole program in their own process.
 namespace support {
@@ -36,6 +37,9 @@ public:
     // Lets every queued event run, then destroys the unloaded windows as the event loop would.
     void settle();
 };
+
+// What explains the figure of a study or a companion window; none for other windows.
+const canvas::Explainer* explainerOf(const app::Form* form);
 
 // Drops every window unloaded so far, as returning to the event loop does.
 void deleteUnloadedWindows();
