@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The instructions of every window change and of its floor, counted by callgrind: one run of each.
+# A change's count is the part's summary, the instructions every thread ran between the zeroing
+# and the dump; the totals line sums the part's cost lines, which after a zeroing in mid-run still
+# hold costs of work done before it (the same change read 0.13 M more after the other windows had
+# been opened than alone).
 # Usage: bench/windows/instructions.sh build/bench/windows/bench_windows [part of a change's name]
 set -euo pipefail
 program=${1:?the bench_windows program}
@@ -10,7 +14,7 @@ QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} valgrind --tool=callgrind --callgr
     "$program" 1 "${2:-}" >/dev/null 2>"$work/log" || { cat "$work/log" >&2; exit 1; }
 for file in "$work"/cg.*; do
     awk '/^desc: Trigger: Client Request: / { sub(/^desc: Trigger: Client Request: /, ""); label = $0 }
-         /^totals:/ { total = $2 }
+         /^summary:/ { total = $2 }
          END { if (label != "") print label "\t" total }' "$file"
 done | awk -F'\t' '
     $1 !~ /^(program|floor) / { next }
