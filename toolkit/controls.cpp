@@ -22,25 +22,23 @@ ControlId idOf(const ControlLayout& layout) {
     return {layout.name, layout.index};
 }
 
-void applyColors(QWidget* widget, const ControlLayout& layout, QPalette::ColorRole back,
-                 QPalette::ColorRole fore) {
-    QPalette palette = widget->palette();
-    if (layout.backColor) {
-        palette.setColor(back, *layout.backColor);
-        palette.setColor(QPalette::Window, *layout.backColor);
-    }
-    if (layout.foreColor) {
-        // The same colour in every state: a disabled box keeps its colours but is greyed by the
-        // lighter text colour below, as the labels are meant to look.
-        palette.setColor(QPalette::Active, fore, *layout.foreColor);
-        palette.setColor(QPalette::Inactive, fore, *layout.foreColor);
-    }
-    if (layout.backColor) {
-        palette.setColor(QPalette::Disabled, back, *layout.backColor);
-        palette.setColor(QPalette::Disabled, QPalette::Window, *layout.backColor);
-    }
-    palette.setColor(QPalette::Disabled, fore, QColor(128, 128, 128));
-    widget->setPalette(palette);
+// A box's colours, set on it at once: each change of a widget's palette is carried to its
+// viewport and scroll bars, so three changes cost three times one.
+QPalette textBoxPalette(QPalette palette, const ControlLayout& layout) {
+    const QColor back = layout.backColor.value_or(Qt::white);
+    palette.setColor(QPalette::Base, back);
+    if (layout.backColor)
+        palette.setColor(QPalette::Window, back);
+    // The same colour in every state: a disabled box keeps its colours but is greyed by the
+    // lighter text colour below, as the labels are meant to look.
+    const QColor fore = layout.foreColor.value_or(Qt::black);
+    palette.setColor(QPalette::Active, QPalette::Text, fore);
+    palette.setColor(QPalette::Inactive, QPalette::Text, fore);
+    palette.setColor(QPalette::Disabled, QPalette::Base, back);
+    if (layout.backColor)
+        palette.setColor(QPalette::Disabled, QPalette::Window, back);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(128, 128, 128));
+    return palette;
 }
 
 // Placed before it is shown: a control shown before it has a size first works out a size of its
@@ -166,19 +164,7 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
     setLineWidth(1);
     document()->setDocumentMargin(1);
     setFont(screenFont(layout.font));
-    applyColors(this, layout, QPalette::Base, QPalette::Text);
-    if (!layout.backColor) {
-        QPalette p = palette();
-        p.setColor(QPalette::Base, Qt::white);
-        p.setColor(QPalette::Disabled, QPalette::Base, Qt::white);
-        setPalette(p);
-    }
-    if (!layout.foreColor) {
-        QPalette p = palette();
-        p.setColor(QPalette::Active, QPalette::Text, Qt::black);
-        p.setColor(QPalette::Inactive, QPalette::Text, Qt::black);
-        setPalette(p);
-    }
+    setPalette(textBoxPalette(palette(), layout));
     QTextOption option = document()->defaultTextOption();
     option.setAlignment(layout.alignment == TextAlignment::Center  ? Qt::AlignHCenter
                         : layout.alignment == TextAlignment::Right ? Qt::AlignRight
@@ -193,7 +179,11 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
     // The keyboard reaches a box the pupil moves with Tab; the mouse never gives it the focus.
     setFocusPolicy(layout.draggable ? Qt::TabFocus : Qt::ClickFocus);
     viewport()->setCursor(layout.draggable ? Qt::OpenHandCursor : Qt::ArrowCursor);
-    setText(layout.text);
+    // A box filled by its window as it loads starts empty, as its new document already is.
+    if (layout.text.isEmpty())
+        updateAccessibleName();
+    else
+        setText(layout.text);
 }
 
 void TextBox::setText(const QString& text) {
