@@ -238,15 +238,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!watched->isWidgetType() || !watched->inherits("QTipLabel"))
+        // Every event of the program passes here: its type is asked first, as naming the class
+        // walks the watched object's whole class chain.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Polish && type != QEvent::MouseButtonPress &&
+             type != QEvent::MouseButtonDblClick) ||
+            !watched->isWidgetType() || !watched->inherits("QTipLabel"))
             return QObject::eventFilter(watched, event);
         auto* tip = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Polish && !tip->testAttribute(Qt::WA_WState_Created) &&
+        if (type == QEvent::Polish && !tip->testAttribute(Qt::WA_WState_Created) &&
             !tip->windowFlags().testFlag(Qt::WindowTransparentForInput)) {
             // Where the platform honours it, presses go straight through.
             tip->setWindowFlag(Qt::WindowTransparentForInput);
-        } else if (event->type() == QEvent::MouseButtonPress ||
-                   event->type() == QEvent::MouseButtonDblClick) {
+        } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             const auto* press = static_cast<QMouseEvent*>(event);
             tip->hide();
             QWidget* beneath = QApplication::widgetAt(press->globalPosition().toPoint());
