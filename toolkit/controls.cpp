@@ -144,7 +144,8 @@ QImage storedPictureAt(const QString& file, QSize size) {
 
 // ---- TextBox ----
 
-TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* parent)
+TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* parent,
+                 const QPalette& ground)
     : QPlainTextEdit(parent),
       m_id(idOf(layout)),
       m_tag(layout.tag),
@@ -163,13 +164,22 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
     setFrameShape(layout.hasBorder ? QFrame::Box : QFrame::NoFrame);
     setLineWidth(1);
     document()->setDocumentMargin(1);
-    setFont(screenFont(layout.font));
-    setPalette(textBoxPalette(palette(), layout));
-    QTextOption option = document()->defaultTextOption();
-    option.setAlignment(layout.alignment == TextAlignment::Center  ? Qt::AlignHCenter
-                        : layout.alignment == TextAlignment::Right ? Qt::AlignRight
-                                                                   : Qt::AlignLeft);
-    document()->setDefaultTextOption(option);
+    // A box in its window's font keeps it as the window's: set again on the box, it would go
+    // over the box's parts once more for nothing.
+    if (const QFont font = screenFont(layout.font); !parent || font != parent->font())
+        setFont(font);
+    // The window's colours held as the box's own: the window takes them only after its controls,
+    // and then changes nothing in the box nor in its parts.
+    setPalette(textBoxPalette(ground, layout));
+    // Each new option lays the document out again: a box aligned as the document already is
+    // keeps its option.
+    const Qt::Alignment alignment = layout.alignment == TextAlignment::Center  ? Qt::AlignHCenter
+                                    : layout.alignment == TextAlignment::Right ? Qt::AlignRight
+                                                                               : Qt::AlignLeft;
+    if (QTextOption option = document()->defaultTextOption(); option.alignment() != alignment) {
+        option.setAlignment(alignment);
+        document()->setDefaultTextOption(option);
+    }
     if (!layout.toolTip.isEmpty()) {
         setToolTip(layout.toolTip);
         setAccessibleDescription(layout.toolTip);

@@ -44,7 +44,9 @@ public:
 class TextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
-    TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* parent);
+    // ground: the colours of the window the box stands in, which it takes as its own.
+    TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* parent,
+            const QPalette& ground);
 
     const ControlId& id() const { return m_id; }
     QString text() const { return m_text; }

@@ -322,11 +322,10 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
         column->setMenuBar(m_menuBar);
     }
     m_client = new ClientArea(events, this);
-    QPalette palette = m_client->palette();
-    palette.setColor(QPalette::Window, layout.backColor);
+    m_clientColours = m_client->palette();
+    m_clientColours.setColor(QPalette::Window, layout.backColor);
     if (layout.foreColor)
-        palette.setColor(QPalette::WindowText, *layout.foreColor);
-    m_client->setPalette(palette);
+        m_clientColours.setColor(QPalette::WindowText, *layout.foreColor);
     // The window's font serves its drawing and the controls that take it; a window of pictures
     // alone (the main menu) has no use for it, and finding the family is not free.
     const bool picturesOnly =
@@ -341,6 +340,9 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
 
     for (const ControlLayout& control : layout.controls)
         addControl(control);
+    // Coloured once its controls stand: a control created on a coloured ground takes its colours
+    // at once, and a text box's parts then take them again with the box's own.
+    m_client->setPalette(m_clientColours);
     m_focusFrame = new FocusFrame(m_client);
     if (m_menuBar)
         buildMnemonics();
@@ -391,7 +393,7 @@ QWidget* LiveWindow::addControl(const ControlLayout& layout) {
             break;
         }
         case ControlKind::TextBox:
-            widget = new TextBox(layout, this, m_client);
+            widget = new TextBox(layout, this, m_client, m_clientColours);
             break;
         case ControlKind::Image:
         case ControlKind::PictureBox:

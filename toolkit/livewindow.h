@@ -229,6 +229,7 @@ private:
     WindowEvents* m_events;
     QMenuBar* m_menuBar = nullptr;
     ClientArea* m_client = nullptr;
+    QPalette m_clientColours;  // the window's ground and ink, which its text boxes take as theirs
     std::vector<Entry> m_controls;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
     QRect m_geometryPixels;  // where that put the window (a panel: in its host's client area)
