@@ -58,6 +58,13 @@ const ActivityWindows& activityWindows(int example, Activity activity) {
     return kChains[example - 1][activity];
 }
 
+QRectF companionGeometry(int example, Activity activity) {
+    const ActivityWindows& windows = activityWindows(example, activity);
+    const toolkit::WindowLayout* companion =
+        windows.companion.isEmpty() ? nullptr : toolkit::storedLayout(windows.companion.toString());
+    return companion ? QRectF(windows.companionTopLeft, companion->geometry.size()) : QRectF();
+}
+
 QString entryWindow(int example, Activity activity) {
     const ActivityWindows& windows = activityWindows(example, activity);
     return (windows.entry == Entry::Companion ? windows.companion : windows.window).toString();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringView>
 #include <array>
@@ -45,6 +46,10 @@ struct ExampleChain {
 // The six examples, from 1.
 std::span<const ExampleChain> exampleChains();
 const ActivityWindows& activityWindows(int example, Activity activity);
+
+// Where an activity's companion stands, in twips on the design screen, at its stored size;
+// empty for an activity without one.
+QRectF companionGeometry(int example, Activity activity);
 
 // The window that the menu and the CONTINUER before this activity show.
 QString entryWindow(int example, Activity activity);

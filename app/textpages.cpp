@@ -46,6 +46,9 @@ WrapUpPageForm::WrapUpPageForm(int example)
       m_figure(activityWindows(example, Activity::WrapUp).companion.toString()) {}
 
 void WrapUpPageForm::onLoad() {
+    // The page makes room for its figure before it is first shown: narrowed when the figure
+    // docks, it would be laid out a second time.
+    window()->makeRoomForPanel(companionGeometry(m_example, Activity::WrapUp));
     auto* print = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), window());
     QObject::connect(print, &QShortcut::activated, window(), [this] { printPage(); });
 }

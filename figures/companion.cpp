@@ -59,7 +59,7 @@ void CompanionForm::onStatementLit(const QStringList& objects) {
 void CompanionForm::place() {
     // The size is the stored one: during Load the client area is not laid out yet, so the
     // window's own reading of its size is not to be trusted.
-    window()->setGeometryTwips({windows().companionTopLeft, window()->layout().geometry.size()});
+    window()->setGeometryTwips(app::companionGeometry(m_example, m_activity));
 }
 
 void CompanionForm::onMouseDown(const toolkit::MouseArgs& args) {

@@ -506,9 +506,19 @@ void LiveWindow::setGeometryTwips(const QRectF& twips) {
     applyGeometry();
 }
 
+namespace {
+
+// Where a panel stands in its host's client area: its stored screen position allowed for the
+// title bar above that area.
+QRect panelPixels(const QRectF& twips) {
+    return twipsToPixels(twips.translated(0, -kDesignTitleBarTwips));
+}
+
+}  // namespace
+
 void LiveWindow::applyGeometry() {
     if (isPanel()) {
-        m_geometryPixels = twipsToPixels(m_geometryTwips.translated(0, -kDesignTitleBarTwips));
+        m_geometryPixels = panelPixels(m_geometryTwips);
         setGeometry(m_geometryPixels);
         return;
     }
@@ -529,11 +539,20 @@ void LiveWindow::dockInto(LiveWindow* host) {
         return;
     setParent(host->clientArea(), Qt::Widget | Qt::FramelessWindowHint);
     applyGeometry();
-    // A page beside the panel ends where the panel starts, its scroll bar in sight.
-    for (RichTextView* view : host->controlsOf<RichTextView>()) {
+    host->narrowPagesBeside(geometry());
+}
+
+void LiveWindow::makeRoomForPanel(const QRectF& panelTwips) {
+    narrowPagesBeside(panelPixels(panelTwips));
+}
+
+void LiveWindow::narrowPagesBeside(const QRect& panel) {
+    // A page beside the panel ends where the panel starts, its scroll bar in sight. Narrowed
+    // once shown, it is laid out again at its new width.
+    for (RichTextView* view : controlsOf<RichTextView>()) {
         const QRect g = view->geometry();
-        if (g.intersects(geometry()) && g.left() < x())
-            view->setGeometry(QRect(g.topLeft(), QSize(x() - g.left(), g.height())));
+        if (g.intersects(panel) && g.left() < panel.left())
+            view->setGeometry(QRect(g.topLeft(), QSize(panel.left() - g.left(), g.height())));
     }
 }
 

@@ -128,6 +128,10 @@ public:
     void dockInto(LiveWindow* host);
     void undock();
     bool isPanel() const { return !isWindow(); }
+    // Makes room for a companion's panel that is to stand at this place (twips, as the
+    // companion's setGeometryTwips has it): a page beside it ends where it starts. Made before
+    // the window is shown, the page is laid out once, at that width.
+    void makeRoomForPanel(const QRectF& panelTwips);
 
     // Keeps a control of this size (twips) at fixed distances from the client area's bottom edge,
     // and from its right edge when one is given (else at the given left edge), as the client area
@@ -198,6 +202,7 @@ private:
     };
 
     void applyGeometry();
+    void narrowPagesBeside(const QRect& panel);
     void keepStoredState(Qt::WindowStates old);
     void applyAnchors();
     void dropAnchor(QWidget* control);
