@@ -152,8 +152,11 @@ void WindowRegistry::create(Slot& slot) {
     window->setEvents(slot.events);
     form->m_window = window;
     if (layout->drawing) {
-        auto* surface =
-            new canvas::Canvas(canvas::CanvasSetup::fromLayout(*layout), window->clientArea());
+        canvas::CanvasSetup setup = canvas::CanvasSetup::fromLayout(*layout);
+        // A maximised window is larger than its stored client area: the image is made at once
+        // for the size the window is about to take.
+        setup.expectedClientTwips = window->clientSizeTwips();
+        auto* surface = new canvas::Canvas(setup, window->clientArea());
         surface->setAccessibleName(QStringLiteral("figure"));
         new canvas::KeyboardCursor(surface);
         window->clientArea()->setSurface(surface);

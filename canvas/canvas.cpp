@@ -45,12 +45,16 @@ Canvas::Canvas(const CanvasSetup& setup, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     m_raster.setMapping(m_mapping);
-    // The window draws its figure from its Load, before it is shown and laid out: the image
-    // covers the stored client area from the start.
+    // The window draws its figure from its Load, before it is shown and laid out: the drawing
+    // area covers the stored client area from the start, and the image the size the window is
+    // about to take as well, so that showing it grows the area without making a new image.
     QSize initial = size();
     if (!setup.storedClientTwips.isEmpty())
         initial = initial.expandedTo(toolkit::twipsToPixels(setup.storedClientTwips));
-    ensureImage(initial);
+    QSize reserve;
+    if (!setup.expectedClientTwips.isEmpty())
+        reserve = toolkit::twipsToPixels(setup.expectedClientTwips);
+    ensureImage(initial, reserve);
 }
 
 Canvas::~Canvas() {
@@ -72,11 +76,11 @@ QPointF Canvas::toWidget(QPointF unit) const {
 
 // ---- the persistent image ----
 
-QSize Canvas::imagePixels(QSize logical) const {
-    const QSize have = m_image.isNull() ? QSize(0, 0) : imageRect().size().toSize();
+QSize Canvas::areaPixels(QSize logical) const {
+    const QSize have = m_image.isNull() ? QSize(0, 0) : areaRect().size().toSize();
     const QSize want = have.expandedTo(logical).expandedTo(m_coverSize).expandedTo(QSize(1, 1));
     if (want == have)
-        return m_image.size();
+        return m_areaPixels;
     const double dpr = imageRatio();
     return {int(std::ceil(want.width() * dpr)), int(std::ceil(want.height() * dpr))};
 }
@@ -88,15 +92,24 @@ double Canvas::imageRatio() const {
 QSizeF Canvas::imageSize() const {
     // Read at this size, the image covers it from its next use as if it had grown now.
     m_coverSize = m_coverSize.expandedTo(size());
-    return QSizeF(imagePixels(size())) / imageRatio();
+    return QSizeF(areaPixels(size())) / imageRatio();
 }
 
-void Canvas::ensureImage(QSize logical) const {
-    const QSize pixels = imagePixels(logical);
-    if (pixels == m_image.size())
+void Canvas::ensureImage(QSize logical, QSize reserve) const {
+    const QSize area = areaPixels(logical);
+    if (area == m_areaPixels && !m_image.isNull())
         return;
     const double dpr = imageRatio();
+    // The painter is clipped to the old area.
     endPainting();
+    m_areaPixels = area;
+    QSize pixels = area.expandedTo(m_image.size());
+    if (!reserve.isEmpty())
+        pixels = pixels.expandedTo(
+            QSize(int(std::ceil(reserve.width() * dpr)), int(std::ceil(reserve.height() * dpr))));
+    // Nothing was drawn beyond the old area: the image already holds the new one.
+    if (pixels == m_image.size())
+        return;
     QImage grown(pixels, QImage::Format_RGB32);
     grown.setDevicePixelRatio(dpr);
     grown.fill(m_setup.backColor);
@@ -108,9 +121,9 @@ void Canvas::ensureImage(QSize logical) const {
     m_image = std::move(grown);
 }
 
-QRectF Canvas::imageRect() const {
-    const double dpr = m_image.devicePixelRatio();
-    return {0, 0, m_image.width() / dpr, m_image.height() / dpr};
+QRectF Canvas::areaRect() const {
+    const double dpr = imageRatio();
+    return {0, 0, m_areaPixels.width() / dpr, m_areaPixels.height() / dpr};
 }
 
 const QImage& Canvas::image() const {
@@ -127,6 +140,10 @@ QPainter* Canvas::painter() {
         m_painter->setRenderHint(QPainter::TextAntialiasing, true);
         m_painter->setBrush(Qt::NoBrush);
         m_painter->setFont(font());
+        // Drawn as on an image of the area's size: every line and circle is clipped where it
+        // would be there.
+        if (m_image.size() != m_areaPixels)
+            m_painter->setClipRect(areaRect());
     }
     return m_painter.get();
 }
@@ -152,7 +169,7 @@ void Canvas::issue(const DrawOp& op) {
     m_log.add(op);
     m_displayList.push_back(op);
     m_raster.setScale(toolkit::scaleFactor());
-    m_raster.setArea(imageRect());
+    m_raster.setArea(areaRect());
 }
 
 void Canvas::pSet(QPointF point, std::optional<QColor> color) {
@@ -201,7 +218,7 @@ void Canvas::cls() {
     ensureImage(size());
     endPainting();
     m_image.fill(m_setup.backColor);
-    Rasteriser::report({PaintCall::Shape::Fill, imageRect(), {}});
+    Rasteriser::report({PaintCall::Shape::Fill, areaRect(), {}});
     m_current = {0, 0};
     update();
     m_wholeDirty = isVisible();
@@ -237,7 +254,7 @@ void Canvas::paintFigure(QPainter& painter, const QRectF& target) const {
     Rasteriser raster([&painter] { return &painter; }, [](const QRectF&) {});
     raster.setMapping(m_mapping);
     raster.setScale(toolkit::scaleFactor());
-    raster.setArea(imageRect());
+    raster.setArea(areaRect());
     raster.setFont(font());
     for (const DrawOp& op : m_displayList)
         raster.draw(op);

@@ -29,6 +29,7 @@ struct CanvasSetup {
     toolkit::DrawingUnit unit = toolkit::DrawingUnit::Pixel;
     QRectF userScale{0, 0, 12, 12};  // for DrawingUnit::User: over the stored client area
     QSizeF storedClientTwips;        // the client area the user scale was stored for
+    QSizeF expectedClientTwips;      // the client area the window is about to take, if known
     QColor backColor = Qt::black;
     QColor foreColor = Qt::black;
     QColor fillColor = Qt::black;
@@ -86,10 +87,12 @@ public:
     // The figure whose points this surface shows while its window is open (null for none).
     Figure* figure() const { return m_figure; }
 
-    // The persistent drawing, one pixel per widget pixel (times the device pixel ratio). It is at
-    // least as large as the widget and as the stored client area, and never shrinks.
+    // The persistent drawing, one pixel per widget pixel (times the device pixel ratio). Its
+    // drawing area is at least as large as the widget and as the stored client area, and never
+    // shrinks; the image may be larger still (made at once for the size the window was about to
+    // take), the BackColor beyond that area.
     const QImage& image() const;
-    // The logical size image() would have now, found without growing the image.
+    // The logical size of the drawing area image() would have now, found without growing it.
     QSizeF imageSize() const;
 
     // The operations since the last Cls, kept at all times: the figure as drawn.
@@ -144,12 +147,13 @@ private:
     void issue(const DrawOp& op);
     QPainter* painter();
     void endPainting() const;
-    void ensureImage(QSize logicalSize) const;
-    // The image's size in device pixels once it covers `logicalSize` and every size the widget
-    // took.
-    QSize imagePixels(QSize logicalSize) const;
+    // Grows the drawing area to cover `logicalSize`, and the image to hold it and `reserve`.
+    void ensureImage(QSize logicalSize, QSize reserve = {}) const;
+    // The drawing area's size in device pixels once it covers `logicalSize` and every size the
+    // widget took.
+    QSize areaPixels(QSize logicalSize) const;
     double imageRatio() const;
-    QRectF imageRect() const;  // logical pixels
+    QRectF areaRect() const;  // logical pixels
     void dirty(const QRectF& logical);
     // The widget's area as a figure: its size, or the stored client area before it is laid out.
     QRectF figureRect() const;
@@ -168,6 +172,9 @@ private:
     CanvasSetup m_setup;
     UnitMapping m_mapping;
     mutable QImage m_image;  // grows with the widget, also from a const read
+    // Where the figure is drawn and clipped, device pixels: the part of the image the widget
+    // covered so far. Beyond it the image is all BackColor, the painter clipped to it.
+    mutable QSize m_areaPixels;
     // Every size the widget took or was read at: the image covers them from its next use.
     mutable QSize m_coverSize;
     mutable std::unique_ptr<QPainter> m_painter;  // open between two reads of the image
