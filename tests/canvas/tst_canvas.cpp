@@ -138,6 +138,8 @@ private Q_SLOTS:
     void drawingSurvivesRepaintAndHiding_data();
     void drawingSurvivesRepaintAndHiding();
     void imageGrowsWithTheWidget();
+    void imageMadeForTheExpectedSizeDrawsAsOneThatGrows_data();
+    void imageMadeForTheExpectedSizeDrawsAsOneThatGrows();
     void imageCoversEverySizeTheShownWidgetTook();
     void onlyTheAffectedAreaIsRepainted();
     void mouseInTheDrawingUnit_data();
@@ -531,6 +533,59 @@ void TestCanvas::imageGrowsWithTheWidget() {
     // The new area is drawable at once.
     w.surface->pSet({600, 450});
     QVERIFY(lit(w.surface->image(), 600, 450));
+}
+
+void TestCanvas::imageMadeForTheExpectedSizeDrawsAsOneThatGrows_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<QSize>("shown");
+    // Expected 640 x 480 over a stored 300 x 200: shown as expected, smaller, larger, or wider
+    // and less tall.
+    for (double scale : {1.0, 2.0}) {
+        const char* at = scale == 1 ? "" : " at scale 2";
+        QTest::addRow("as expected%s", at) << scale << QSize(640, 480);
+        QTest::addRow("smaller%s", at) << scale << QSize(400, 250);
+        QTest::addRow("larger%s", at) << scale << QSize(900, 700);
+        QTest::addRow("wider, less tall%s", at) << scale << QSize(800, 300);
+    }
+}
+
+void TestCanvas::imageMadeForTheExpectedSizeDrawsAsOneThatGrows() {
+    QFETCH(double, scale);
+    QFETCH(QSize, shown);
+    toolkit::setScaleFactor(scale);
+    // Made for the size its window was about to take, the image draws the figure of the Load
+    // exactly as one made at the stored size that grows when shown: what reached beyond the
+    // stored area is clipped where it was, whatever size the window took in the end.
+    CanvasSetup setup = setupFor(DrawingUnit::Pixel, {4500, 3000});
+    CanvasSetup reserved = setup;
+    reserved.expectedClientTwips = QSizeF(9600, 7200);
+    Window grownWindow(setup);
+    Window madeWindow(reserved);
+    for (Window* window : {&grownWindow, &madeWindow}) {
+        Window& w = *window;
+        Canvas& s = *w.surface;
+        s.setDrawWidth(4);
+        s.line({10, 10}, {400, 230});
+        s.circle({280, 150}, 60);
+        s.setDrawWidth(1);
+        s.line({20, 190}, {700, 195});
+        s.circle({150, 100}, 140);
+        s.pSet({295, 195});
+        w.client.resize(shown);
+        w.surface->setGeometry(w.client.rect());
+        w.client.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w.client));
+        QCoreApplication::processEvents();
+        // Drawn once shown, over the whole widget.
+        s.line({5, double(shown.height() - 3)}, {double(shown.width() - 3), 5});
+    }
+    const QImage grown = grownWindow.surface->image();
+    const QImage made = madeWindow.surface->image();
+    QCOMPARE(madeWindow.surface->imageSize(), grownWindow.surface->imageSize());
+    QCOMPARE(made.copy(grown.rect()), grown);
+    QCOMPARE(inkBounds(made) & grown.rect(), inkBounds(made));
+    QCOMPARE(madeWindow.surface->grab().toImage().convertToFormat(QImage::Format_RGB32),
+             grownWindow.surface->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 void TestCanvas::imageCoversEverySizeTheShownWidgetTook() {
