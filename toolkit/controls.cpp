@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QTextOption>
 
 #include "toolkit/accessibility.h"
@@ -200,6 +202,10 @@ void TextBox::setText(const QString& text) {
     const bool changed = text != m_text;
     m_text = text;
     setPlainText(displayText(text));
+    // A line keeps the glyphs it was laid out with: else its layout lets them go and the first
+    // paint shapes every line a second time.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.layout()->setCacheEnabled(true);
     updateAccessibleName();
     if (m_use == TextUse::Message && changed && !text.isEmpty()) {
         // Said once the window is there to be heard, not while it is still being built.
