@@ -87,7 +87,7 @@ const WindowLinks* storedLinks(const QString& window) {
     static std::map<int, std::vector<WindowLinks>> read;
     auto it = read.find(example);
     if (it == read.end()) {
-        QFile file(QStringLiteral(":/content/links/exemple%1.json").arg(example));
+        QFile file(QStringLiteral(":/content/examples/exemple%1/links.json").arg(example));
         QString error = QStringLiteral("missing");
         std::optional<std::vector<WindowLinks>> links;
         if (file.open(QIODevice::ReadOnly))

@@ -2,11 +2,14 @@
 #include "diagram/hints.h"
 #include "toolkit/storedjson.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 
+#include "toolkit/layout.h"
 #include "toolkit/logging.h"
 
 namespace diagram {
@@ -35,7 +38,10 @@ std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* 
 }
 
 std::vector<BoxHint> storedHints(const QString& windowName) {
-    QFile file(QStringLiteral(":/content/hints/%1.json").arg(windowName));
+    // A diagram's hints stand in its example's folder, beside the folder of its layout.
+    QDir folder = QFileInfo(toolkit::layoutResourcePath(windowName)).dir();
+    folder.cdUp();
+    QFile file(folder.filePath(QStringLiteral("hints.json")));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QString error;
