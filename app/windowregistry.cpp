@@ -216,12 +216,7 @@ void WindowRegistry::present(Slot& slot) {
         window->undock();
     // The top-level that has to come forward: a panel comes with its host.
     toolkit::LiveWindow* top = host ? host : window;
-    if (top->isMinimized()) {
-        if (top->layout().maximized)
-            top->showMaximized();
-        else
-            top->showNormal();
-    }
+    top->restoreFromMinimised();
     if (!window->isVisible()) {
         if (window->layout().maximized)
             window->showMaximized();
@@ -284,7 +279,18 @@ void WindowRegistry::unload(const QString& name) {
              QString(), Qt::FindDirectChildrenOnly))
         if (liveWindow(panel->name()) == panel)
             panel->undock();
+    const bool wasActive = window->isActiveWindow();
     window->hide();
+    // The keys go at once to the one window left (the main menu), not after the desktop has
+    // looked for another.
+    if (wasActive) {
+        std::vector<toolkit::LiveWindow*> left;
+        for (const auto& [other, kept] : m_slots)
+            if (kept.window && kept.window->isWindow() && kept.window->isVisible())
+                left.push_back(kept.window);
+        if (left.size() == 1)
+            left.front()->activateWindow();
+    }
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();
     if (openWindows().isEmpty())

@@ -3,8 +3,10 @@
 
 #include "app/windowregistry.h"
 #include "program/program.h"
+#include "toolkit/logging.h"
 
 int main(int argc, char* argv[]) {
+    toolkit::installQtNoiseFilter();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pasapas"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pasapas.PasAPas"));
