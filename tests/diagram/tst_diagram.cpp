@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
 #include <span>
 
@@ -11,6 +12,7 @@
 #include "program/program.h"
 #include "tests/diagram/diagramtables.h"
 #include "tests/support/program.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -650,31 +652,53 @@ private Q_SLOTS:
         };
 
         const QStringList before = boxes(live);
+        const QString storedDescription = target->accessibleDescription();
+        TextBox* message = live->textBox(app::roles::kMessage.name.toString());
+        QVERIFY(message);
+        const QString instruction = message->text();
         dropWrong();
         QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(message->text(), instruction);
         dropWrong();
         QCOMPARE(target->toolTip(), hint);
         QCOMPARE(target->accessibleDescription(), hint);
+        // Seen without hovering, on the message line, which a screen reader hears as it changes.
+        QCOMPARE(message->text(), "Indice : " + hint);
+        QCOMPARE(message->use(), toolkit::TextUse::Message);
         dropWrong();
         QVERIFY(!outline());
+        // The fourth refusal, the pointer still on the box: the right one is outlined and said,
+        // and stays so until the next drop.
+        QStringList said;
+        toolkit::setAnnouncementObserver([&said](QWidget*, const QString& text) { said << text; });
         dropWrong();
+        toolkit::setAnnouncementObserver({});
         QCOMPARE(boxes(live), before);
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // Back on the box: the right one is outlined, for a moment.
-        QTest::mouseMove(handle, centreOf(target));
-        QVERIFY(outline());
-        QVERIFY(outline()->geometry().contains(rightBox->geometry()));
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // The keyboard's way onto the box shows it as well.
+        const QPointer<QFrame> shown = outline();
+        QVERIFY(shown);
+        QVERIFY(shown->geometry().contains(rightBox->geometry()));
+        QCOMPARE(said.filter(toolkit::displayText(rightBox->text()).simplified()).size(), 1);
+        QTest::qWait(1200);
+        QVERIFY(shown);
+        dropWrong();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shown);
+        // The keyboard's way onto the box shows it as well, while the focus is shown.
+        delete outline();
         QTest::mouseMove(handle, background);
+        live->setKeyboardInUse(true);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(target, &focusIn);
         QVERIFY(outline());
 
+        // Filled right, the box drops its hint, and the message line its hint line.
         pressAndMoveTo(handle, centreOf(rightBox), centreOf(target));
         release(handle, centreOf(target));
         QVERIFY(target->text() != before.join(""));
         QVERIFY(boxes(live) != before);
+        QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(target->accessibleDescription(), storedDescription);
+        QCOMPARE(message->text(), instruction);
 
         // A new opening: the stored tooltip, and one refusal is not enough for a hint.
         m_registry->unload(window);
