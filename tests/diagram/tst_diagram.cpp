@@ -4,6 +4,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <span>
 
 #include "app/windowregistry.h"
@@ -561,6 +563,40 @@ private Q_SLOTS:
         live->close();
         QVERIFY(!m_registry->isOpen("exemple2sch"));
         QVERIFY(!m_registry->isOpen("figure2sch"));
+    }
+
+    // Every grey box shows its whole text: no line below its bottom, none under the box after it.
+    void greyBoxesShowTheirWholeText_data() { addWindowRows(); }
+    void greyBoxesShowTheirWholeText() {
+        QFETCH(QString, window);
+        toolkit::LiveWindow* live = openDiagram(window);
+        QVERIFY(live);
+        const std::vector<TextBox*> all = live->controlsOf<TextBox>();
+        for (TextBox* box : all) {
+            if (!box->isVisible() ||
+                box->palette().color(QPalette::Base) != QColor(0xE0, 0xE0, 0xE0))
+                continue;
+            int lines = 0;
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                if (b.next().isValid() || !b.text().isEmpty())
+                    lines += b.layout()->lineCount();
+            const double margin = box->document()->documentMargin();
+            const QFontMetricsF metrics(box->font());
+            const double textBottom = box->viewport()->mapTo(live, QPoint(0, 0)).y() + margin +
+                                      lines * metrics.lineSpacing();
+            const QRect seen =
+                box->viewport()->rect().translated(box->viewport()->mapTo(live, QPoint(0, 0)));
+            QVERIFY2(textBottom <= seen.bottom() + 1, qPrintable(box->objectName()));
+            for (TextBox* other : all) {
+                const QRect o =
+                    other->geometry().translated(other->parentWidget()->mapTo(live, QPoint(0, 0)));
+                if (other == box || !other->isVisible() || o.top() <= seen.top() ||
+                    o.right() < seen.left() || o.left() > seen.right())
+                    continue;
+                QVERIFY2(textBottom <= o.top() + 1,
+                         qPrintable(box->objectName() + " under " + other->objectName()));
+            }
+        }
     }
 
     // One hint per "?" box of the key, and none for any other box.
