@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
@@ -289,8 +290,8 @@ private:
 }  // namespace
 
 void registerDiagramForms(app::WindowRegistry& registry) {
-    for (int n = 1; n <= 6; ++n)
-        registry.add(std::make_unique<DiagramForm>(n));
+    for (const auto& example : app::catalogue().examples())
+        registry.add(std::make_unique<DiagramForm>(example->number));
 }
 
 }  // namespace diagram
