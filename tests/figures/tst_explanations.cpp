@@ -4,6 +4,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "app/chain.h"
 #include "app/statementlinks.h"
 #include "canvas/explainer.h"
 #include "canvas/explainerroom.h"
@@ -33,9 +34,9 @@ bool holdsAText(const toolkit::ControlLayout& c) {
 
 void addLinkedWindows() {
     QTest::addColumn<QString>("window");
-    for (int n = 1; n <= 6; ++n)
-        for (const char* suffix : {"sch", ""}) {
-            const QString name = QStringLiteral("exemple%1").arg(n) + QLatin1String(suffix);
+    for (const app::ExampleChain& chain : app::exampleChains())
+        for (app::Activity activity : {app::Activity::Diagram, app::Activity::Writing}) {
+            const QString name = chain[activity].window.toString();
             QTest::newRow(qPrintable(name)) << name;
         }
 }
