@@ -9,7 +9,7 @@
 
 #include "authoring/geometry.h"
 #include "authoring/windowlayouts.h"
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
 namespace authoring {
 namespace {
@@ -383,7 +383,7 @@ private:
                   QStringLiteral("la page « %1 » est trop grande").arg(m_example.page));
             return;
         }
-        const toolkit::RichText read = toolkit::readRichText(file.readAll());
+        const rtf::RichText read = rtf::readRichText(file.readAll());
         if (!read.document) {
             fault(where, QString(),
                   QStringLiteral("« %1 » n'est pas une page RTF : enregistrez-la au format RTF "
