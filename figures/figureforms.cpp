@@ -7,12 +7,17 @@
 namespace figures {
 
 void registerFigureForms(app::WindowRegistry& registry) {
-    using Make = std::unique_ptr<app::Form> (*)(Activity);
-    static constexpr Make figures[] = {makeFigure1, makeFigure2, makeFigure3,
-                                       makeFigure4, makeFigure5, makeFigure6};
-    for (Make make : figures)
+    for (const app::ExampleChain& chain : app::exampleChains()) {
+        // The example's folder is named after its proof window.
+        const canvas::FigureDeclaration* declaration =
+            canvas::FigureDeclaration::forExample(chain[Activity::Writing].window.toString());
+        if (!declaration)
+            continue;
         for (Activity activity : {Activity::Diagram, Activity::Writing, Activity::WrapUp})
-            registry.add(make(activity));
+            if (const auto* window = declaration->companionWindow(activityKey(activity)))
+                registry.add(std::make_unique<CompanionForm>(chain.example, activity, *declaration,
+                                                             *window));
+    }
 }
 
 }  // namespace figures

@@ -2,17 +2,18 @@
 #include "study/studyforms.h"
 
 #include "app/windowregistry.h"
-#include "study/examples.h"
+#include "study/studyform.h"
 
 namespace study {
 
 void registerStudyForms(app::WindowRegistry& registry) {
-    registry.add(makeExample1Study());
-    registry.add(makeExample2Study());
-    registry.add(makeExample3Study());
-    registry.add(makeExample4Study());
-    registry.add(makeExample5Study());
-    registry.add(makeExample6Study());
+    for (const app::ExampleChain& chain : app::exampleChains()) {
+        // The example's folder is named after its proof window.
+        const canvas::FigureDeclaration* declaration =
+            canvas::FigureDeclaration::forExample(chain[app::Activity::Writing].window.toString());
+        if (declaration && declaration->study())
+            registry.add(std::make_unique<StudyForm>(chain.example, *declaration));
+    }
 }
 
 }  // namespace study
