@@ -495,12 +495,11 @@ std::unique_ptr<FigureDeclaration> FigureDeclaration::fromJson(const QJsonObject
     return declaration;
 }
 
-const FigureDeclaration* FigureDeclaration::forExample(const QString& exampleId) {
+const FigureDeclaration* FigureDeclaration::read(const QString& path) {
     static std::map<QString, std::unique_ptr<FigureDeclaration>> read;
-    const auto found = read.find(exampleId);
+    const auto found = read.find(path);
     if (found != read.end())
         return found->second.get();
-    const QString path = QStringLiteral(":/content/examples/%1/figure.json").arg(exampleId);
     QFile file(path);
     std::unique_ptr<FigureDeclaration> declaration;
     QJsonParseError parsed;
@@ -516,7 +515,7 @@ const FigureDeclaration* FigureDeclaration::forExample(const QString& exampleId)
         if (!declaration)
             qCWarning(toolkit::lcContent, "%s: %s", qPrintable(path), qPrintable(error));
     }
-    return read.emplace(exampleId, std::move(declaration)).first->second.get();
+    return read.emplace(path, std::move(declaration)).first->second.get();
 }
 
 FigureValues::FigureValues(const FigureDeclaration& declaration)

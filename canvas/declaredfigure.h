@@ -125,9 +125,9 @@ struct CompanionDeclaration {
 // and says, and its situations. Read once from the example's figure.json.
 class FigureDeclaration {
 public:
-    // The declaration of the example of this id; null, with a warning, when it is missing or
-    // malformed (the message names the file and what is wrong).
-    static const FigureDeclaration* forExample(const QString& exampleId);
+    // The declaration in this file (an example's figure.json), read once; null, with a warning
+    // that names the file and what is wrong, when it is missing or malformed.
+    static const FigureDeclaration* read(const QString& file);
     // From a document, for tests and tools; `error` says what is wrong when it gives nothing.
     static std::unique_ptr<FigureDeclaration> fromJson(const QJsonObject& json, QString* error);
 

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "figures/figureforms.h"
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "figures/companion.h"
 
 namespace figures {
 
 void registerFigureForms(app::WindowRegistry& registry) {
-    for (const app::ExampleChain& chain : app::exampleChains()) {
-        // The example's folder is named after its proof window.
+    for (const auto& example : app::catalogue().examples()) {
         const canvas::FigureDeclaration* declaration =
-            canvas::FigureDeclaration::forExample(chain[Activity::Writing].window.toString());
+            canvas::FigureDeclaration::read(example->folder + QStringLiteral("/figure.json"));
         if (!declaration)
             continue;
         for (Activity activity : {Activity::Diagram, Activity::Writing, Activity::WrapUp})
             if (const auto* window = declaration->companionWindow(activityKey(activity)))
-                registry.add(std::make_unique<CompanionForm>(chain.example, activity, *declaration,
-                                                             *window));
+                registry.add(std::make_unique<CompanionForm>(example->number, activity,
+                                                             *declaration, *window));
     }
 }
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 
 void Reader::fontTableWord(Word word, int value) {
     switch (word) {
@@ -174,4 +174,4 @@ QTextBlockFormat Reader::shownBlockFormat(const ParaState& para, Continuation co
     return b;
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

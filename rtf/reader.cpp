@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reader's core: the page's structure, its groups and control words, each word sent to
 // what its destination makes of it, and the plain bytes between them.
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
 #include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit {
 namespace rtf {
 namespace {
 
@@ -502,10 +501,8 @@ void Reader::textByte(char byte) {
     }
 }
 
-}  // namespace rtf
-
 RichText readRichText(QByteArrayView data, const RichTextOptions& options) {
-    return rtf::Reader(data, options).read();
+    return Reader(data, options).read();
 }
 
-}  // namespace toolkit
+}  // namespace rtf

@@ -10,7 +10,7 @@
 #include <optional>
 
 // The pictures a page carries: their data as the reader gathers it, and their decoding.
-namespace toolkit::rtf {
+namespace rtf {
 
 enum class PictureFormat { Unknown, Png, Jpeg, Other };
 
@@ -53,4 +53,4 @@ private:
 
 std::optional<int> hexValue(char c);
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

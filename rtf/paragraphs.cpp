@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 // The view lays a paragraph out in a time that grows faster than its length: a paragraph that
@@ -204,4 +204,4 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     m_endsWithBlank = false;
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

@@ -9,7 +9,7 @@
 // The program's own reader of Rich Text Format pages: it turns the bytes of a page into a
 // document for a read-only view. It reads nothing but the bytes it is given (pictures must be
 // embedded), ignores what it does not know and never fails on bad input.
-namespace toolkit {
+namespace rtf {
 
 // A page longer than this is read up to it, one with more paragraphs ends at the last one, and
 // the text of groups nested deeper keeps the format of the deepest one kept, so that a damaged
@@ -38,4 +38,4 @@ struct RichText {
 
 RichText readRichText(QByteArrayView data, const RichTextOptions& options = {});
 
-}  // namespace toolkit
+}  // namespace rtf

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 QString romanNumber(int n) {
@@ -135,4 +135,4 @@ void Reader::countWrittenItem(const ParaState& para) {
         numberItem(*list);
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

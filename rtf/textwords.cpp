@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 
 void Reader::textWord(Word word, std::optional<qint64> parameter, int value, bool on) {
     Group& g = group();
@@ -325,4 +325,4 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
     }
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

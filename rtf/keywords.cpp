@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/rtfkeywords.h"
+#include "rtf/keywords.h"
 
 #include <unordered_map>
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 const std::unordered_map<std::string_view, Word>& words() {
@@ -201,4 +201,4 @@ Word keyword(std::string_view name) {
     return it == words().end() ? Word::Unknown : it->second;
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 // A kept text as one line: its blanks, tabs and line ends each one blank, none at the ends; a
@@ -194,4 +194,4 @@ void Reader::finishShape() {
     m_shapeDescription.clear();
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

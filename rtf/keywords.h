@@ -4,7 +4,7 @@
 #include <string_view>
 
 // The control words the rich-text reader knows, by what they do.
-namespace toolkit::rtf {
+namespace rtf {
 
 enum class Word {
     Unknown,  // ignored wherever it stands
@@ -139,4 +139,4 @@ enum class Word {
 // What a control word does; Unknown for the words the reader ignores.
 Word keyword(std::string_view name);
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

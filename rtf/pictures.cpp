@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/rtfpictures.h"
+#include "rtf/pictures.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -7,9 +7,9 @@
 #include <array>
 #include <cmath>
 
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 constexpr int kMaxPictureDisplay = 2400;  // design pixels on a side
@@ -132,4 +132,4 @@ std::optional<DecodedPicture> PictureDecoder::decode(PictureData& picture, QStri
     return DecodedPicture{std::move(image), shown};
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "toolkit/rtfcodepages.h"
+#include "rtf/codepages.h"
 
 #include <QList>
 #include <array>
 
-namespace toolkit::rtf {
+namespace rtf {
 namespace {
 
 // Windows-1252, the code page of nearly every page: decoded here so that it never depends on
@@ -274,4 +274,4 @@ bool CodePageDecoder::append(QString& out, int codePage, QByteArrayView bytes) {
     return true;
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

@@ -8,7 +8,7 @@
 #include <optional>
 
 // The code pages of a page's bytes, and their decoding into text.
-namespace toolkit::rtf {
+namespace rtf {
 
 // The code page of a font's \fcharset; nothing for the sets that take the document's own.
 std::optional<int> codePageOfCharset(int charset);
@@ -38,4 +38,4 @@ private:
     std::map<int, QStringDecoder> m_decoders;
 };
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

@@ -4,9 +4,9 @@
 #include <QTextBlock>
 #include <QTextLength>
 
-#include "toolkit/rtfreaderstate.h"
+#include "rtf/readerstate.h"
 
-namespace toolkit::rtf {
+namespace rtf {
 
 void Reader::beginNote() {
     Group& g = group();
@@ -73,4 +73,4 @@ void Reader::readNotes() {
     m_readingNote.reset();
 }
 
-}  // namespace toolkit::rtf
+}  // namespace rtf

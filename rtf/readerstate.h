@@ -19,15 +19,15 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/rtfcodepages.h"
-#include "toolkit/rtfkeywords.h"
-#include "toolkit/rtfpictures.h"
-#include "toolkit/rtfreader.h"
+#include "rtf/codepages.h"
+#include "rtf/keywords.h"
+#include "rtf/pictures.h"
+#include "rtf/reader.h"
 
 // The rich-text reader's state as it goes through a page, and the reader itself, whose parts
-// are kept by concern in the rtf*.cpp files named beside its members. Only those files include
+// are kept by concern in the files of rtf/ named beside its members. Only those files include
 // this header.
-namespace toolkit::rtf {
+namespace rtf {
 
 // A page's document only ever shows what the page carries: no resource is fetched from a file or
 // the network, even if a picture name happened to look like a path.
@@ -279,4 +279,4 @@ private:
     CodePageDecoder m_decoder;
 };
 
-}  // namespace toolkit::rtf
+}  // namespace rtf
