@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,12 +26,21 @@ namespace toolkit {
 
 namespace {
 
-// The window a widget belongs to: a companion's panel is a window of its own.
+// The window a widget belongs to: a companion's panel is a window of its own. A dialog is one
+// too, and none of the program's: what happens in it is not its parent window's.
 LiveWindow* nearestLiveWindow(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* window = qobject_cast<LiveWindow*>(w))
             return window;
+        if (w->isWindow() && qobject_cast<QDialog*>(w))
+            return nullptr;
+    }
     return nullptr;
+}
+
+bool isCloseKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_F4 &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
 }
 
 }  // namespace
@@ -66,9 +76,20 @@ protected:
             type != QEvent::MouseButtonDblClick)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
-        LiveWindow* window = nearestLiveWindow(widget);
-        if (!window)
+        if (!widget)
             return false;
+        LiveWindow* window = nearestLiveWindow(widget);
+        if (!window) {
+            // Alt+F4 in a dialog closes the dialog, as its close box would, where no window
+            // manager takes the key first (Wayland compositors leave it to the program).
+            QWidget* dialog = widget->window();
+            if (type == QEvent::KeyPress && isCloseKey(static_cast<QKeyEvent*>(event)) &&
+                qobject_cast<QDialog*>(dialog) && isFirstReceiver(widget)) {
+                dialog->close();
+                return true;
+            }
+            return false;
+        }
         if (type != QEvent::KeyPress) {
             // The mouse ends the showing of the focus in the whole window, its panels included.
             QWidget* top = window->window();
@@ -78,11 +99,16 @@ protected:
                 inside->setKeyboardInUse(false);
             return false;
         }
-        // A key is offered to the focus widget and then to its parents: only the first counts.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus ? widget != focus : !widget->isWindow())
+        if (!isFirstReceiver(widget))
             return false;
         return window->keyPressed(widget, static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    // A key is offered to the focus widget and then to its parents: only the first counts.
+    static bool isFirstReceiver(const QWidget* widget) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus ? widget == focus : widget->isWindow();
     }
 };
 
