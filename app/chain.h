@@ -43,7 +43,7 @@ struct ExampleChain {
     }
 };
 
-// The six examples, from 1.
+// The examples of the catalogue, in menu order; an example is its place there, from 1.
 std::span<const ExampleChain> exampleChains();
 const ActivityWindows& activityWindows(int example, Activity activity);
 

@@ -39,6 +39,9 @@ public:
     // The controls its handlers reach by name: its stored layout must have them.
     ControlRoles controls() const { return m_controls; }
 
+    // The layout its live window is built from: its stored one, unless the form composes it.
+    virtual const toolkit::WindowLayout* layout() const { return toolkit::storedLayout(m_name); }
+
     // Whether its handlers draw: the registry then opens it only with its drawing surface.
     virtual bool drawsFigure() const { return false; }
 

@@ -1,9 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mainmenu.h"
 
+#include "app/catalogue.h"
 #include "toolkit/units.h"
 
 namespace app {
+namespace {
+
+toolkit::MenuEntryLayout entryOf(const MenuCaption& menu, const QString& shows = {}) {
+    return {menu.name, menu.caption, shows, menu.mnemonic, {}};
+}
+
+}  // namespace
+
+const toolkit::WindowLayout* mainMenuLayout() {
+    static const std::optional<toolkit::WindowLayout> composed =
+        []() -> std::optional<toolkit::WindowLayout> {
+        const toolkit::WindowLayout* stored =
+            toolkit::storedLayout(QString::fromUtf8(MainMenuForm::kName));
+        if (!stored)
+            return std::nullopt;
+        toolkit::WindowLayout layout = *stored;
+        std::vector<toolkit::MenuEntryLayout> menu;
+        for (toolkit::MenuEntryLayout& entry : layout.menu) {
+            if (entry.name != kExamplesPlace) {
+                menu.push_back(std::move(entry));
+                continue;
+            }
+            for (const auto& example : catalogue().examples()) {
+                toolkit::MenuEntryLayout& sub = menu.emplace_back(entryOf(example->menu));
+                for (Activity activity :
+                     {Activity::Study, Activity::Diagram, Activity::Writing, Activity::WrapUp})
+                    sub.entries.push_back(entryOf(example->activityMenus[std::size_t(activity)],
+                                                  entryWindow(example->number, activity)));
+            }
+        }
+        layout.menu = std::move(menu);
+        return layout;
+    }();
+    return composed ? &*composed : nullptr;
+}
+
+const toolkit::WindowLayout* MainMenuForm::layout() const {
+    return mainMenuLayout();
+}
 
 void MainMenuForm::onLoad() {
     const double width = toolkit::screenWidthTwips();

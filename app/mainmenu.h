@@ -12,8 +12,16 @@ public:
     static constexpr const char* kName = "sommairedémo";
     MainMenuForm() : Form(QString::fromUtf8(kName), roles::kMainMenu) {}
 
+    const toolkit::WindowLayout* layout() const override;
     void onLoad() override;
     void onMenuClick(const toolkit::MenuEntryLayout& entry) override;
 };
+
+// The main menu's stored layout with, where it keeps their place ("examples": an entry named
+// kExamplesPlace), one sub-menu per example of the catalogue, in its order: the example's
+// activities, each entry showing the window its chain enters the activity by. Null when the menu
+// has no stored layout.
+inline constexpr QStringView kExamplesPlace = u"menuexemples";
+const toolkit::WindowLayout* mainMenuLayout();
 
 }  // namespace app

@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/statementlinks.h"
-#include "toolkit/storedjson.h"
-
-#include "app/chain.h"
 
 #include <QFile>
 #include <QHash>
@@ -11,13 +8,12 @@
 #include <map>
 #include <memory>
 
+#include "app/catalogue.h"
 #include "app/chain.h"
-#include "toolkit/logging.h"
+#include "toolkit/storedjson.h"
 
 namespace app {
 namespace {
-
-constexpr int kExamples = 6;
 
 // The figure that stands beside an activity window, as the chain of its example says.
 QString companionOf(const QString& window) {
@@ -36,20 +32,14 @@ const toolkit::ControlLayout* storedBox(const toolkit::WindowLayout& layout,
     return nullptr;
 }
 
-}  // namespace
-
-std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QString* error) {
+std::optional<std::vector<WindowLinks>> linksOf(const QJsonObject& file, QString* error) {
     const auto failed = [error](const QString& message) -> std::optional<std::vector<WindowLinks>> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    QString reason;
-    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
-    if (!file)
-        return failed(reason);
     std::vector<WindowLinks> all;
-    for (const QJsonValue& w : file->value(QLatin1String("windows")).toArray()) {
+    for (const QJsonValue& w : file.value(QLatin1String("windows")).toArray()) {
         const QJsonObject o = w.toObject();
         WindowLinks links{o.value(QLatin1String("window")).toString(), {}, {}};
         links.figure = companionOf(links.window);
@@ -74,28 +64,29 @@ std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QStri
     return all;
 }
 
+}  // namespace
+
+std::optional<std::vector<WindowLinks>> parseLinks(const QByteArray& json, QString* error) {
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, error);
+    return file ? linksOf(*file, error) : std::nullopt;
+}
+
 const WindowLinks* storedLinks(const QString& window) {
     // Each example's links are read when one of its windows is first shown: the main menu, which
     // is shown first, reads none.
-    int example = 0;
-    for (const ExampleChain& chain : exampleChains())
-        for (const ActivityWindows& activity : chain.activities)
-            if (activity.window == window || activity.companion == window)
-                example = chain.example;
-    if (example < 1 || example > kExamples)
+    const Example* example = catalogue().exampleOf(window);
+    if (!example)
         return nullptr;
-    static std::map<int, std::vector<WindowLinks>> read;
-    auto it = read.find(example);
+    static std::map<QString, std::vector<WindowLinks>> read;
+    auto it = read.find(example->id);
     if (it == read.end()) {
-        QFile file(QStringLiteral(":/content/links/exemple%1.json").arg(example));
-        QString error = QStringLiteral("missing");
+        QString error;
         std::optional<std::vector<WindowLinks>> links;
-        if (file.open(QIODevice::ReadOnly))
-            links = parseLinks(file.readAll(), &error);
+        if (const auto file = toolkit::readJsonObject(example->folder + u"/links.json", &error))
+            links = linksOf(*file, &error);
         if (!links)
-            qCWarning(toolkit::lcContent, "links of example %d: %s", example,
-                      qUtf8Printable(error));
-        it = read.emplace(example, links.value_or(std::vector<WindowLinks>())).first;
+            toolkit::warnUnreadable(QStringLiteral("links of %1").arg(example->id), error);
+        it = read.emplace(example->id, links.value_or(std::vector<WindowLinks>())).first;
     }
     for (const WindowLinks& links : it->second)
         if (links.window == window)

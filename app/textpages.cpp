@@ -3,6 +3,7 @@
 
 #include <QShortcut>
 
+#include "app/catalogue.h"
 #include "record/recorder.h"
 #include "toolkit/controls.h"
 #include "toolkit/pagefile.h"
@@ -60,7 +61,10 @@ void WrapUpPageForm::printPage() {
         return;
     // Read again at the size of paper rather than the screen's.
     const std::unique_ptr<QTextDocument> page = toolkit::openPage(views.front()->fileName(), 1.0);
-    record::Recorder::instance().printPage(window(), m_example, *page);
+    const Example* example = catalogue().example(m_example);
+    if (!example)
+        return;
+    record::Recorder::instance().printPage(window(), {example->id, example->title}, *page);
 }
 
 void WrapUpPageForm::onActivate() {

@@ -133,7 +133,7 @@ void WindowRegistry::trace(WindowEvent event, const QString& name) const {
 
 void WindowRegistry::create(Slot& slot) {
     Form* form = slot.form.get();
-    const toolkit::WindowLayout* layout = toolkit::storedLayout(form->name());
+    const toolkit::WindowLayout* layout = form->layout();
     if (!layout) {
         qCWarning(toolkit::lcContent, "no stored layout for the window %s",
                   qUtf8Printable(form->name()));

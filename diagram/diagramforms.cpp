@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <set>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
@@ -299,8 +300,8 @@ private:
 }  // namespace
 
 void registerDiagramForms(app::WindowRegistry& registry) {
-    for (int n = 1; n <= 6; ++n)
-        registry.add(std::make_unique<DiagramForm>(n));
+    for (const auto& example : app::catalogue().examples())
+        registry.add(std::make_unique<DiagramForm>(example->number));
 }
 
 }  // namespace diagram

@@ -7,7 +7,7 @@ class WindowRegistry;
 
 namespace diagram {
 
-// Adds the six proof diagrams exemple1sch to exemple6sch.
+// Adds the proof diagram of every example of the catalogue.
 void registerDiagramForms(app::WindowRegistry& registry);
 
 }  // namespace diagram

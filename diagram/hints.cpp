@@ -1,28 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "diagram/hints.h"
-#include "toolkit/storedjson.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <algorithm>
 
-#include "toolkit/logging.h"
+#include "app/catalogue.h"
+#include "toolkit/storedjson.h"
 
 namespace diagram {
 
-std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* error) {
+namespace {
+
+std::optional<std::vector<BoxHint>> hintsOf(const QJsonObject& file, QString* error) {
     const auto failed = [error](const QString& message) -> std::optional<std::vector<BoxHint>> {
         if (error)
             *error = message;
         return std::nullopt;
     };
-    QString reason;
-    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
-    if (!file)
-        return failed(reason);
     std::vector<BoxHint> hints;
-    for (const QJsonValue& v : file->value(QLatin1String("hints")).toArray()) {
+    for (const QJsonValue& v : file.value(QLatin1String("hints")).toArray()) {
         const QJsonObject row = v.toObject();
         const QString control = row.value(QLatin1String("control")).toString();
         const QJsonValue index = row.value(QLatin1String("index"));
@@ -34,15 +31,29 @@ std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* 
     return hints;
 }
 
+}  // namespace
+
+std::optional<std::vector<BoxHint>> parseHints(const QByteArray& json, QString* error) {
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, error);
+    return file ? hintsOf(*file, error) : std::nullopt;
+}
+
 std::vector<BoxHint> storedHints(const QString& windowName) {
-    QFile file(QStringLiteral(":/content/hints/%1.json").arg(windowName));
-    if (!file.open(QIODevice::ReadOnly))
+    // A diagram's hints stand in its example's folder.
+    const app::Example* example = app::catalogue().exampleOf(windowName);
+    if (!example)
         return {};
     QString error;
-    if (auto hints = parseHints(file.readAll(), &error))
+    std::optional<std::vector<BoxHint>> hints;
+    if (const auto file = toolkit::readJsonObject(example->folder + u"/hints.json", &error)) {
+        if (file->value(QLatin1String("window")).toString() == windowName)
+            hints = hintsOf(*file, &error);
+        else
+            error = QStringLiteral("they are the hints of another window");
+    }
+    if (hints)
         return *hints;
-    qCWarning(toolkit::lcContent, "hints of %s: %s", qUtf8Printable(windowName),
-              qUtf8Printable(error));
+    toolkit::warnUnreadable(QStringLiteral("hints of %1").arg(windowName), error);
     return {};
 }
 

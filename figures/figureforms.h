@@ -7,7 +7,7 @@ class WindowRegistry;
 
 namespace figures {
 
-// Adds the eighteen companion figure windows figure{n}, figure{n}sch and figure{n}s.
+// Adds the companion figures of every example of the catalogue.
 void registerFigureForms(app::WindowRegistry& registry);
 
 }  // namespace figures

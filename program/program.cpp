@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/program.h"
 
+#include "app/catalogue.h"
 #include "app/mainmenu.h"
 #include "app/textpages.h"
 #include "app/windowregistry.h"
@@ -15,13 +16,16 @@ void registerAllForms(app::WindowRegistry& registry) {
     registry.add(std::make_unique<app::MainMenuForm>());
     registry.add(std::make_unique<app::IntroductionForm>());
     registry.add(std::make_unique<app::AboutForm>());
-    for (int n = 1; n <= 6; ++n) registry.add(std::make_unique<app::WrapUpPageForm>(n));
+    for (const auto& example : app::catalogue().examples())
+        registry.add(std::make_unique<app::WrapUpPageForm>(example->number));
     study::registerStudyForms(registry);
     figures::registerFigureForms(registry);
     diagram::registerDiagramForms(registry);
     writing::registerWritingForms(registry);
 }
 
-const char* startWindow() { return app::MainMenuForm::kName; }
+const char* startWindow() {
+    return app::MainMenuForm::kName;
+}
 
 }  // namespace program

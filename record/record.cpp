@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/record.h"
 
-#include <QFile>
 #include <QFontMetricsF>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -21,26 +17,6 @@ namespace {
 // The longest name kept in a file name, in characters: a file system refuses names beyond
 // 255 bytes, and the rest of the name needs its share.
 constexpr qsizetype kLongestName = 80;
-
-const std::map<int, QString>& titles() {
-    static const std::map<int, QString> read = [] {
-        std::map<int, QString> found;
-        QFile file(QStringLiteral(":/content/examples.json"));
-        if (!file.open(QIODevice::ReadOnly))
-            return found;
-        const QJsonArray examples = QJsonDocument::fromJson(file.readAll())
-                                        .object()
-                                        .value(QLatin1String("examples"))
-                                        .toArray();
-        for (const QJsonValue& entry : examples) {
-            const QJsonObject example = entry.toObject();
-            found[example.value(QLatin1String("example")).toInt()] =
-                example.value(QLatin1String("title")).toString();
-        }
-        return found;
-    }();
-    return read;
-}
 
 QString stamp(const QDateTime& when) {
     return when.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
@@ -145,7 +121,7 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     y += sheet.paragraph(0, y, kWidth, dateText(record.made), sheet.font(9), draw, Qt::AlignRight);
     y += 2;
     p.setPen(Qt::black);
-    y += sheet.paragraph(0, y, kWidth, exampleTitle(record.example), sheet.font(16, true), draw);
+    y += sheet.paragraph(0, y, kWidth, record.example.title, sheet.font(16, true), draw);
     y += 2;
     const QString name = QStringLiteral("Nom : ") + record.pupil;
     const double nameHeight = sheet.paragraph(0, y, kWidth, name, sheet.font(11), draw);
@@ -238,13 +214,6 @@ Drawing pictureDrawing(QSizeF size, std::vector<PlacedPicture> pieces) {
             }};
 }
 
-QString exampleTitle(int example) {
-    const auto& all = titles();
-    if (const auto it = all.find(example); it != all.end())
-        return it->second;
-    return QStringLiteral("Exemple %1").arg(example);
-}
-
 QString markText(int mark) {
     return QStringLiteral("%1 sur 20").arg(mark);
 }
@@ -266,14 +235,14 @@ QString paperText(const QString& stored) {
     return text.replace(kBlanks, QStringLiteral(" ")).trimmed();
 }
 
-QString recordFileName(int example, const QString& pupil, const QDateTime& when) {
+QString recordFileName(const QString& exampleId, const QString& pupil, const QDateTime& when) {
     const QString name = fileNamePart(pupil);
-    return QStringLiteral("pasapas-exemple%1-").arg(example) +
+    return QStringLiteral("pasapas-%1-").arg(fileNamePart(exampleId)) +
            (name.isEmpty() ? QString() : name + u'-') + stamp(when) + QStringLiteral(".pdf");
 }
 
-QString pageFileName(int example, const QDateTime& when) {
-    return QStringLiteral("pasapas-exemple%1-mise-au-point-").arg(example) + stamp(when) +
+QString pageFileName(const QString& exampleId, const QDateTime& when) {
+    return QStringLiteral("pasapas-%1-mise-au-point-").arg(fileNamePart(exampleId)) + stamp(when) +
            QStringLiteral(".pdf");
 }
 

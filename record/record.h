@@ -33,8 +33,14 @@ struct PlacedPicture {
 };
 Drawing pictureDrawing(QSizeF size, std::vector<PlacedPicture> pieces);
 
+// Which example a record or a printed page is of, as the catalogue of the examples names it.
+struct ExampleName {
+    QString id;     // "exemple1", in the file's name
+    QString title;  // "Exemple 1 : les médiatrices d'un triangle", at the top of the paper
+};
+
 struct Record {
-    int example = 0;
+    ExampleName example;
     QDateTime made;
     QString pupil;           // may be empty
     QString statement;       // as stored
@@ -45,9 +51,6 @@ struct Record {
     std::optional<Drawing> diagram;  // when the pupil completed this example's diagram in this run
 };
 
-// "Exemple 1 : les médiatrices d'un triangle", from the program's content.
-QString exampleTitle(int example);
-
 QString markText(int mark);                // "18 sur 20"
 QString verificationsText(int count);      // "2 vérifications", "1 vérification"
 QString dateText(const QDateTime& when);   // "12 mai 2024 à 14:30"
@@ -55,9 +58,9 @@ QString paperText(const QString& stored);  // a stored text as one paragraph on 
 
 // The name of a record's file: pasapas-exemple1-<nom>-<AAAA-MM-JJ-HHMM>.pdf. The name keeps its
 // accents; what a file system refuses in a name becomes "-"; an empty name is left out.
-QString recordFileName(int example, const QString& pupil, const QDateTime& when);
+QString recordFileName(const QString& exampleId, const QString& pupil, const QDateTime& when);
 // The name of a printed wrap-up page: pasapas-exemple1-mise-au-point-<AAAA-MM-JJ-HHMM>.pdf.
-QString pageFileName(int example, const QDateTime& when);
+QString pageFileName(const QString& exampleId, const QDateTime& when);
 
 // A4, portrait, the margins of a worksheet.
 void setUpA4(QPagedPaintDevice& device);

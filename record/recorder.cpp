@@ -65,13 +65,13 @@ void Recorder::makeRecord(QWidget* parent, Record record) {
     }
     record.pupil = *m_pupil;
     record.made = m_clock();
-    output(parent, exampleTitle(record.example),
-           recordFileName(record.example, record.pupil, record.made),
+    output(parent, record.example.title,
+           recordFileName(record.example.id, record.pupil, record.made),
            [&record](QPagedPaintDevice& device) { paintRecord(device, record); });
 }
 
-void Recorder::printPage(QWidget* parent, int example, const QTextDocument& page) {
-    output(parent, exampleTitle(example), pageFileName(example, m_clock()),
+void Recorder::printPage(QWidget* parent, const ExampleName& example, const QTextDocument& page) {
+    output(parent, example.title, pageFileName(example.id, m_clock()),
            [&page](QPagedPaintDevice& device) { paintPage(device, page); });
 }
 

@@ -36,7 +36,7 @@ public:
     // it or saves it as a PDF, as the pupil chooses.
     void makeRecord(QWidget* parent, Record record);
     // Prints or saves a wrap-up page, its text and pictures, under its example's title.
-    void printPage(QWidget* parent, int example, const QTextDocument& page);
+    void printPage(QWidget* parent, const ExampleName& example, const QTextDocument& page);
 
     // What a test sets: its own answers to the dialogs, a clock, a documents folder; and forget()
     // to start as a new run does.

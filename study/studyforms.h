@@ -7,7 +7,7 @@ class WindowRegistry;
 
 namespace study {
 
-// Adds the six figure studies exemple1p to exemple6p.
+// Adds the figure study of every example of the catalogue.
 void registerStudyForms(app::WindowRegistry& registry);
 
 }  // namespace study

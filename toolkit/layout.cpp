@@ -245,6 +245,21 @@ std::optional<WindowLayout> layoutOf(const QJsonObject& file, LayoutError* error
     }
 }
 
+// The menu's, the introduction's and the about box's windows are shared; every example keeps its
+// own in its folder.
+const QStringList& storedWindowFolders() {
+    static const QStringList folders = [] {
+        QStringList found{QStringLiteral(":/content/windows")};
+        const QDir examples(QStringLiteral(":/content/examples"));
+        for (const QString& example :
+             examples.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+            if (QDir(examples.filePath(example)).exists(QStringLiteral("windows")))
+                found << examples.filePath(example) + QStringLiteral("/windows");
+        return found;
+    }();
+    return folders;
+}
+
 struct StoredWindow {
     QJsonObject file;
     std::shared_ptr<const WindowLayout> layout;
@@ -283,7 +298,16 @@ std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutErro
 QString layoutResourcePath(const QString& windowName) {
     QString plain = windowName.normalized(QString::NormalizationForm_D);
     plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    return QStringLiteral(":/content/windows/%1.json").arg(plain);
+    const QString file = plain + QStringLiteral(".json");
+    const QString shared = QStringLiteral(":/content/windows/") + file;
+    if (QFile::exists(shared))
+        return shared;
+    for (const QString& folder : storedWindowFolders()) {
+        const QString path = folder + QLatin1Char('/') + file;
+        if (QFile::exists(path))
+            return path;
+    }
+    return shared;
 }
 
 const WindowLayout* storedLayout(const QString& windowName) {
@@ -296,13 +320,16 @@ QJsonObject storedWindowFile(const QString& windowName) {
 
 QStringList storedWindowNames() {
     QStringList names;
-    const QDir dir(QStringLiteral(":/content/windows"));
-    for (const QString& file : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-        QFile f(dir.filePath(file));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        if (auto parsed = parseWindowLayout(f.readAll()))
-            names << parsed->name;
+    for (const QString& folder : storedWindowFolders()) {
+        const QDir dir(folder);
+        for (const QString& file :
+             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+            QFile f(dir.filePath(file));
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            if (auto parsed = parseWindowLayout(f.readAll()))
+                names << parsed->name;
+        }
     }
     return names;
 }

@@ -10,7 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 #include "toolkit/units.h"
 
 #include <cmath>
@@ -107,8 +107,8 @@ OpenedPage readPage(const QString& fileName, std::optional<double> scale) {
                             .arg(fileName, QDir::toNativeSeparators(*path))),
                 {}};
     // One byte more than the reader takes, so that it can tell an over-long page.
-    const QByteArray data = file.read(kMaxRichTextBytes + 1);
-    RichText page = readRichText(data, {scale.value_or(scaleFactor())});
+    const QByteArray data = file.read(rtf::kMaxRichTextBytes + 1);
+    rtf::RichText page = rtf::readRichText(data, {scale.value_or(scaleFactor())});
     if (!page.document)
         return {message(QStringLiteral("Le fichier «\u00A0%1\u00A0» n'est pas une page au format "
                                        "RTF et ne peut pas être affiché.\n\nFichier\u00A0: %2")

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/storedjson.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+
+#include "toolkit/logging.h"
 
 namespace toolkit {
 
@@ -17,6 +20,20 @@ std::optional<QJsonObject> parseJsonObject(const QByteArray& json, QString* erro
         return std::nullopt;
     }
     return doc.object();
+}
+
+std::optional<QJsonObject> readJsonObject(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("missing");
+        return std::nullopt;
+    }
+    return parseJsonObject(file.readAll(), error);
+}
+
+void warnUnreadable(const QString& what, const QString& why) {
+    qCWarning(lcContent, "%s: %s", qUtf8Printable(what), qUtf8Printable(why));
 }
 
 }  // namespace toolkit

@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "app/catalogue.h"
 #include "canvas/canvas.h"
 #include "record/recorder.h"
 #include "toolkit/units.h"
@@ -132,7 +133,8 @@ void ProofWritingForm::makeRecord() {
     if (!data || !isOpen())
         return;
     record::Record made;
-    made.example = m_example;
+    if (const app::Example* example = app::catalogue().example(m_example))
+        made.example = {example->id, example->title};
     if (const toolkit::TextBox* statement = textBox(kStatement))
         made.statement = statement->text();
     for (int i = 0; i < data->slotCount; ++i)

@@ -7,7 +7,7 @@ class WindowRegistry;
 
 namespace writing {
 
-// Adds the six proof-writing windows exemple1 to exemple6.
+// Adds the proof-writing window of every example of the catalogue.
 void registerWritingForms(app::WindowRegistry& registry);
 
 }  // namespace writing

@@ -17,7 +17,7 @@
 #include <QRandomGenerator>
 #include <QTextDocument>
 
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ QByteArray contents(const QString& path) {
 
 void readPage(benchmark::State& state, const QByteArray& rtf) {
     for (auto _ : state) {
-        toolkit::RichText page = toolkit::readRichText(rtf);
+        rtf::RichText page = rtf::readRichText(rtf);
         benchmark::DoNotOptimize(page.document.get());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
@@ -100,7 +100,7 @@ int measureReaderPeak() {
     }
     const long before = residentKibibytes();
     {
-        toolkit::RichText page = toolkit::readRichText(rtf);
+        rtf::RichText page = rtf::readRichText(rtf);
         benchmark::DoNotOptimize(page.document.get());
     }
     rusage usage{};
@@ -125,7 +125,7 @@ void readLargePage(benchmark::State& state) {
     int pictures = 0;
     qsizetype warnings = 0;
     for (auto _ : state) {
-        toolkit::RichText page = toolkit::readRichText(rtf);
+        rtf::RichText page = rtf::readRichText(rtf);
         benchmark::DoNotOptimize(page.document.get());
         state.PauseTiming();
         pictures = int(page.document->toRawText().count(QChar::ObjectReplacementCharacter));

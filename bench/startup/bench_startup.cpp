@@ -60,6 +60,21 @@ long long instructions(const char* program) {
     return count;
 }
 
+// What a probe shows: its size and the digest of its pixels, as its PASAPAS_PROBE_SHOWS mode
+// prints them.
+std::string shownBy(const char* program) {
+    const std::string command = std::string("PASAPAS_PROBE_SHOWS=1 ") + program + " 2>/dev/null";
+    FILE* output = popen(command.c_str(), "r");
+    if (!output)
+        return {};
+    std::string shown;
+    char line[512];
+    while (std::fgets(line, sizeof line, output))
+        shown += line;
+    pclose(output);
+    return shown;
+}
+
 template <typename T>
 T median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
@@ -72,6 +87,10 @@ int main(int argc, char* argv[]) {
     const int runs = argc > 1 ? std::max(3, std::atoi(argv[1])) : 21;
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // A floor is a floor only if it shows what the program shows.
+    const std::string ownShows = shownBy(PASAPAS_PROBE), floorShows = shownBy(MINIMAL_PROBE);
+    std::printf("the floor shows the main menu's pixels: %s",
+                !ownShows.empty() && ownShows == floorShows ? "yes\n" : "NO\n");
     std::vector<double> ownTimes, floorTimes;
     std::vector<long> ownPeaks, floorPeaks;
     runOnce(PASAPAS_PROBE);  // warm the file cache for both

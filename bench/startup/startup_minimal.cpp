@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The floor: the least a Qt Widgets program does to show what the main menu shows. A maximised
-// window with the same menu bar, and under it the same title picture stretched over the whole
-// screen, decoded once at that size and painted without a second scaling; ended at its first
+// The floor: the least a Qt Widgets program does to show what the main menu shows, pixel for
+// pixel. A maximised window with the same menu bar, and under it the same title picture
+// stretched over the area left below the bar: decoded once at that size where it is enlarged,
+// fitted by the painter where it is made smaller, as the main menu does; ended at its first
 // paint.
 #include <QImageReader>
 #include <QMenuBar>
@@ -16,18 +17,32 @@ namespace {
 class Title : public QWidget {
 protected:
     void paintEvent(QPaintEvent*) override {
-        const QSize shown = screen()->size();
-        if (m_picture.size() != shown) {
-            QImageReader reader(QStringLiteral(":/content/pictures/title.jpg"));
-            if (reader.size() != shown)
-                reader.setScaledSize(shown);
-            m_picture = reader.read();
+        QPainter painter(this);
+        const QSize shown = size();
+        const QSize stored = QImageReader(kFile).size();
+        if (shown.width() >= stored.width() && shown.height() >= stored.height()) {
+            // Enlarged: decoded once at the size shown, then copied as it is.
+            if (m_enlarged.size() != shown) {
+                QImageReader reader(kFile);
+                if (reader.size() != shown)
+                    reader.setScaledSize(shown);
+                m_enlarged = reader.read();
+            }
+            painter.drawImage(0, 0, m_enlarged);
+        } else {
+            // Narrower or lower than the picture (a screen of 800 × 600 under its menu bar):
+            // fitted by the painter.
+            if (m_stored.isNull())
+                m_stored = QPixmap(kFile);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(rect(), m_stored);
         }
-        QPainter(this).drawImage(0, 0, m_picture);
     }
 
 private:
-    QImage m_picture;
+    static inline const QString kFile = QStringLiteral(":/content/pictures/title.jpg");
+    QImage m_enlarged;
+    QPixmap m_stored;
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -194,6 +195,23 @@ QFont fontOf(const toolkit::StoredFont& stored, const QString& family) {
     return font;
 }
 
+// A round dot w pixels wide: in each row, the pixels whose centres lie in the disc.
+void fillRoundDot(QPainter& p, QPointF centre, int w, const QColor& color) {
+    const double radius = w / 2.0;
+    const int left = int(std::floor(centre.x() - radius + 0.5));
+    const int top = int(std::floor(centre.y() - radius + 0.5));
+    for (int row = 0; row < w; ++row) {
+        const double dy = row + 0.5 - radius;
+        int span = 0;
+        for (int column = 0; column < w; ++column) {
+            const double dx = column + 0.5 - radius;
+            span += dx * dx + dy * dy <= radius * radius;
+        }
+        if (span > 0)
+            p.fillRect(left + (w - span) / 2, top + row, span, 1, color);
+    }
+}
+
 class FloorClient : public QWidget {
 public:
     explicit FloorClient(const WindowShot& shot) : m_shot(shot) {}
@@ -208,8 +226,8 @@ protected:
         if (m_figure.size() != size()) {
             m_figure = QImage(size(), QImage::Format_RGB32);
             m_figure.fill(m_shot.back);
+            // Aliased, as the figure is drawn: a floor that smooths its lines does more.
             QPainter p(&m_figure);
-            p.setRenderHint(QPainter::Antialiasing);
             p.setFont(m_shot.figureFont);
             for (const FigureOp& op : m_shot.figure) {
                 p.setPen(QPen(op.color, op.penWidth));
@@ -218,10 +236,7 @@ protected:
                         p.fillRect(m_figure.rect(), m_shot.back);
                         break;
                     case canvas::DrawOp::Kind::PSet:
-                        p.setBrush(op.color);
-                        p.setPen(Qt::NoPen);
-                        p.drawEllipse(op.from, op.penWidth / 2, op.penWidth / 2);
-                        p.setBrush(Qt::NoBrush);
+                        fillRoundDot(p, op.from, int(std::lround(op.penWidth)), op.color);
                         break;
                     case canvas::DrawOp::Kind::Line:
                         p.drawLine(op.from, op.to);
@@ -326,14 +341,21 @@ QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWi
         column->setMenuBar(bar);
     }
     auto* client = new FloorClient(shot);
+    const QFont windowFont = fontOf(layout.font, family);
+    client->setFont(windowFont);
     column->addWidget(client, 1);
+    // A control in its window's font keeps it, as in the program.
+    auto fontFor = [&](QWidget* widget, const toolkit::StoredFont& stored) {
+        if (const QFont font = fontOf(stored, family); font != windowFont)
+            widget->setFont(font);
+    };
     for (const ControlShot& c : shot.controls) {
         const toolkit::ControlLayout& stored = *c.layout;
         QWidget* widget = nullptr;
         switch (stored.kind) {
             case toolkit::ControlKind::CommandButton:
                 widget = new QPushButton(c.text, client);
-                widget->setFont(fontOf(stored.font, family));
+                fontFor(widget, stored.font);
                 break;
             case toolkit::ControlKind::TextBox: {
                 auto* box = new QPlainTextEdit(client);
@@ -344,14 +366,17 @@ QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWi
                                                       : QPlainTextEdit::NoWrap);
                 box->setFrameShape(stored.hasBorder ? QFrame::Box : QFrame::NoFrame);
                 box->document()->setDocumentMargin(1);
-                box->setFont(fontOf(stored.font, family));
+                fontFor(box, stored.font);
                 QPalette palette = box->palette();
                 palette.setColor(QPalette::Base, stored.backColor.value_or(Qt::white));
                 palette.setColor(QPalette::Text, stored.foreColor.value_or(Qt::black));
                 box->setPalette(palette);
-                QString shown = c.text;
-                shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-                box->setPlainText(shown);
+                // An empty box is left as its new document is.
+                if (!c.text.isEmpty()) {
+                    QString shown = c.text;
+                    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+                    box->setPlainText(shown);
+                }
                 widget = box;
                 break;
             }

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <span>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
@@ -176,8 +177,8 @@ std::span<const diagramtables::Row> tableOf(const QString& window) {
 
 void addWindowRows() {
     QTest::addColumn<QString>("window");
-    for (int n = 1; n <= 6; ++n) {
-        const QString name = QStringLiteral("exemple%1sch").arg(n);
+    for (const app::ExampleChain& chain : app::exampleChains()) {
+        const QString name = chain[app::Activity::Diagram].window.toString();
         QTest::newRow(qPrintable(name)) << name;
     }
 }
@@ -207,7 +208,8 @@ class TestDiagram : public QObject {
     // Opens a diagram as the main menu does: its companion first, whose Load shows it.
     toolkit::LiveWindow* openDiagram(const QString& name) {
         start();
-        m_registry->show(QStringLiteral("figure%1sch").arg(name.mid(7, 1)));
+        m_registry->show(
+            support::companionOf(app::catalogue().exampleOf(name)->number, app::Activity::Diagram));
         toolkit::LiveWindow* window = m_registry->liveWindow(name);
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
@@ -314,7 +316,12 @@ private Q_SLOTS:
     }
 
     // Every control of the window files against the second transcription.
-    void layoutsAgreeWithTheTables_data() { addWindowRows(); }
+    void layoutsAgreeWithTheTables_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"exemple1sch", "exemple2sch", "exemple3sch", "exemple4sch",
+                                   "exemple5sch", "exemple6sch"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
     void layoutsAgreeWithTheTables() {
         using namespace diagramtables;
         QFETCH(QString, window);

@@ -3,6 +3,7 @@
 // their companion figures, and what the figure lights when the pupil is on a text.
 #include <QTest>
 
+#include "app/chain.h"
 #include "app/statementlinks.h"
 #include "canvas/explainer.h"
 #include "canvas/figureobjects.h"
@@ -30,9 +31,9 @@ bool holdsAText(const toolkit::ControlLayout& c) {
 
 void addLinkedWindows() {
     QTest::addColumn<QString>("window");
-    for (int n = 1; n <= 6; ++n)
-        for (const char* suffix : {"sch", ""}) {
-            const QString name = QStringLiteral("exemple%1").arg(n) + QLatin1String(suffix);
+    for (const app::ExampleChain& chain : app::exampleChains())
+        for (app::Activity activity : {app::Activity::Diagram, app::Activity::Writing}) {
+            const QString name = chain[activity].window.toString();
             QTest::newRow(qPrintable(name)) << name;
         }
 }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     // Pictures are decoded through Qt's image plugins, which want an application.
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const toolkit::RichText page =
-        toolkit::readRichText(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const rtf::RichText page =
+        rtf::readRichText(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     if (page.document)
         (void)page.document->toRawText();
     return 0;

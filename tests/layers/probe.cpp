@@ -1,3 +1,3 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Compiled by the layers test as a file of canvas/ with PROBE_INCLUDE set to one header.
+// Compiled by the layers test as a file of one layer with PROBE_INCLUDE set to one header.
 #include PROBE_INCLUDE

@@ -11,10 +11,10 @@
 #include <QTextImageFormat>
 #include <QtTest>
 
-#include "toolkit/rtfreader.h"
+#include "rtf/reader.h"
 
 using namespace Qt::StringLiterals;
-using toolkit::readRichText;
+using rtf::readRichText;
 
 namespace {
 
@@ -342,8 +342,8 @@ void RichTextReaderTest::text_data() {
         << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "b") << "ab"
         << "nested deeper";
     QTest::newRow("nesting just within the limit")
-        << QByteArray("{\\rtf1 a" + QByteArray(toolkit::kMaxRichTextDepth - 1, '{') + "b" +
-                      QByteArray(toolkit::kMaxRichTextDepth - 1, '}') + "c}")
+        << QByteArray("{\\rtf1 a" + QByteArray(rtf::kMaxRichTextDepth - 1, '{') + "b" +
+                      QByteArray(rtf::kMaxRichTextDepth - 1, '}') + "c}")
         << "abc"
         << "";
 }
@@ -352,7 +352,7 @@ void RichTextReaderTest::text() {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
     QFETCH(QString, warning);
-    const toolkit::RichText page = readRichText(rtf);
+    const rtf::RichText page = readRichText(rtf);
     QVERIFY(page.document);
     QCOMPARE(textOf(*page.document), expected);
     if (warning.isEmpty()) {
@@ -412,7 +412,7 @@ void RichTextReaderTest::characterFormat() {
     QFETCH(QByteArray, body);
     QFETCH(double, scale);
     QFETCH(QString, expected);
-    const toolkit::RichText page = readRichText(::page(body), {scale});
+    const rtf::RichText page = readRichText(::page(body), {scale});
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     const auto found = find(*page.document, "word");
@@ -467,7 +467,7 @@ void RichTextReaderTest::paragraphFormat() {
     QFETCH(QByteArray, body);
     QFETCH(double, scale);
     QFETCH(QString, expected);
-    const toolkit::RichText page = readRichText(::page(body), {scale});
+    const rtf::RichText page = readRichText(::page(body), {scale});
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     const auto found = find(*page.document, "word");
@@ -525,7 +525,7 @@ void RichTextReaderTest::pictures_data() {
                                << QList<QSize>{} << QColor() << "could not be decoded";
     QTest::newRow("too large")
         << rtf("{\\pict\\pngblip " +
-               encoded(filled(toolkit::kMaxPictureSide + 1, 2, Qt::red), "PNG").toHex() + "}")
+               encoded(filled(rtf::kMaxPictureSide + 1, 2, Qt::red), "PNG").toHex() + "}")
         << 1.0 << QList<QSize>{} << QColor() << "larger than";
 }
 
@@ -535,7 +535,7 @@ void RichTextReaderTest::pictures() {
     QFETCH(QList<QSize>, shown);
     QFETCH(QColor, color);
     QFETCH(QString, warning);
-    const toolkit::RichText page = readRichText(rtf, {scale});
+    const rtf::RichText page = readRichText(rtf, {scale});
     QVERIFY(page.document);
     const std::vector<Picture> pictures = picturesOf(*page.document);
     QCOMPARE(qsizetype(pictures.size()), shown.size());
@@ -570,7 +570,7 @@ void RichTextReaderTest::notRichText_data() {
 
 void RichTextReaderTest::notRichText() {
     QFETCH(QByteArray, data);
-    const toolkit::RichText page = readRichText(data);
+    const rtf::RichText page = readRichText(data);
     QVERIFY(!page.document);
     QVERIFY(!page.warnings.isEmpty());
 }
@@ -581,12 +581,12 @@ void RichTextReaderTest::limits_data() {
     QTest::addColumn<qsizetype>("characters");  // without paragraph ends
     QTest::addColumn<QString>("warning");
 
-    const qsizetype max = toolkit::kMaxRichTextBytes;
+    const qsizetype max = rtf::kMaxRichTextBytes;
     QTest::newRow("over-long page: read up to the limit")
         << "{\\rtf1 " + QByteArray(max, 'a') + "}" << -1 << max - 7 << "longer than";
     QTest::newRow("too many paragraphs: ends at the last one")
-        << "{\\rtf1 " + repeated("a\\par ", toolkit::kMaxRichTextParagraphs + 10) + "}"
-        << toolkit::kMaxRichTextParagraphs << qsizetype(toolkit::kMaxRichTextParagraphs)
+        << "{\\rtf1 " + repeated("a\\par ", rtf::kMaxRichTextParagraphs + 10) + "}"
+        << rtf::kMaxRichTextParagraphs << qsizetype(rtf::kMaxRichTextParagraphs)
         << "first 20000 paragraphs";
     QTest::newRow("a very long paragraph is continued, whole")
         << "{\\rtf1 " + QByteArray(25000, 'a') + "}" << 3 << qsizetype(25000) << "";
@@ -599,7 +599,7 @@ void RichTextReaderTest::limits() {
     QFETCH(int, paragraphs);
     QFETCH(qsizetype, characters);
     QFETCH(QString, warning);
-    const toolkit::RichText page = readRichText(rtf);
+    const rtf::RichText page = readRichText(rtf);
     QVERIFY(page.document);
     if (paragraphs >= 0)
         QCOMPARE(page.document->blockCount(), paragraphs);
@@ -641,9 +641,9 @@ void RichTextReaderTest::noise_data() {
 
 void RichTextReaderTest::noise() {
     QFETCH(QByteArray, rtf);
-    const toolkit::RichText page = readRichText(rtf);
+    const rtf::RichText page = readRichText(rtf);
     QVERIFY(page.document);
-    QVERIFY(page.document->blockCount() <= toolkit::kMaxRichTextParagraphs);
+    QVERIFY(page.document->blockCount() <= rtf::kMaxRichTextParagraphs);
 }
 
 void RichTextReaderTest::readsNoOtherFile() {
@@ -654,7 +654,7 @@ void RichTextReaderTest::readsNoOtherFile() {
     const QByteArray rtf = "{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"" + path.toUtf8() +
                            "\" \\\\d}{\\fldrslt}}{\\object\\objlink{\\*\\objdata 01}{\\result "
                            "x}}}";
-    const toolkit::RichText page = readRichText(rtf);
+    const rtf::RichText page = readRichText(rtf);
     QVERIFY(page.document);
     QCOMPARE(picturesOf(*page.document).size(), size_t(0));
     QCOMPARE(textOf(*page.document), QStringLiteral("x"));
@@ -719,7 +719,7 @@ void RichTextReaderTest::pagesFromWordProcessors() {
     QFETCH(QStringList, descriptions);
     QFile source(QStringLiteral(PASAPAS_READER_CASES "/%1.rtf").arg(file));
     QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
-    const toolkit::RichText page = readRichText(source.readAll());
+    const rtf::RichText page = readRichText(source.readAll());
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     QCOMPARE(textOf(*page.document), expected);
@@ -746,9 +746,9 @@ void RichTextReaderTest::regressionCorpus() {
     QFETCH(QString, path);
     QFile source(path);
     QVERIFY(source.open(QIODevice::ReadOnly));
-    const toolkit::RichText page = readRichText(source.readAll());
+    const rtf::RichText page = readRichText(source.readAll());
     if (page.document) {
-        QVERIFY(page.document->blockCount() <= toolkit::kMaxRichTextParagraphs);
+        QVERIFY(page.document->blockCount() <= rtf::kMaxRichTextParagraphs);
         (void)page.document->toRawText();
     } else {
         QVERIFY(!page.warnings.isEmpty());

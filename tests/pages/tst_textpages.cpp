@@ -12,9 +12,9 @@
 
 #include "app/windowregistry.h"
 #include "program/program.h"
+#include "rtf/reader.h"
 #include "toolkit/controls.h"
 #include "toolkit/pagefile.h"
-#include "toolkit/rtfreader.h"
 #include "toolkit/units.h"
 
 using namespace Qt::StringLiterals;
@@ -116,7 +116,7 @@ void TextPagesTest::shippedPages() {
     QFETCH(int, pictures);
     QFile source(QStringLiteral(PASAPAS_SOURCE_PAGES) + '/' + file);
     QVERIFY(source.open(QIODevice::ReadOnly));
-    const toolkit::RichText page = toolkit::readRichText(source.readAll());
+    const rtf::RichText page = rtf::readRichText(source.readAll());
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     const QString text = page.document->toRawText();

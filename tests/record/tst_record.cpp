@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "record/dialogs.h"
@@ -151,8 +152,8 @@ class TestRecord : public QObject {
 
     // The rédaction of example n opened as the menu opens it, its companion first.
     toolkit::LiveWindow* openProof(int example) {
-        m_registry->show(QStringLiteral("figure%1").arg(example));
-        toolkit::LiveWindow* window = live(QStringLiteral("exemple%1").arg(example));
+        m_registry->show(app::entryWindow(example, app::Activity::Writing));
+        toolkit::LiveWindow* window = live(support::windowOf(example, app::Activity::Writing));
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
         return window;
@@ -172,7 +173,7 @@ class TestRecord : public QObject {
     // Every sentence into its line, then VERIFIER; presses of VERIFIER before that first.
     static void finishProof(toolkit::LiveWindow* window, int example, int earlierPresses) {
         const writing::ProofData* proof =
-            writing::storedProof(QStringLiteral("exemple%1").arg(example));
+            writing::storedProof(support::windowOf(example, app::Activity::Writing));
         QVERIFY(proof);
         QPushButton* verify = window->button("Command2");
         for (int i = 0; i < earlierPresses; ++i)
@@ -260,7 +261,7 @@ private Q_SLOTS:
     void fileNames() {
         QFETCH(QString, pupil);
         QFETCH(QString, fileName);
-        QCOMPARE(record::recordFileName(1, pupil, kMade), fileName);
+        QCOMPARE(record::recordFileName(QStringLiteral("exemple1"), pupil, kMade), fileName);
     }
 
     // ---- the record of a finished proof ----
@@ -492,14 +493,10 @@ private Q_SLOTS:
 
     // In every rédaction window IMPRIMER covers none of the controls the window shows, and
     // comes back hidden when the window is opened again.
-    void printButtonInEveryWindow_data() {
-        QTest::addColumn<int>("example");
-        for (int n = 1; n <= 6; ++n)
-            QTest::newRow(qPrintable(QStringLiteral("exemple%1").arg(n))) << n;
-    }
+    void printButtonInEveryWindow_data() { support::addExampleRows(); }
     void printButtonInEveryWindow() {
         QFETCH(int, example);
-        const QString name = QStringLiteral("exemple%1").arg(example);
+        const QString name = support::windowOf(example, app::Activity::Writing);
         toolkit::LiveWindow* window = openProof(example);
         QVERIFY(window);
         finishProof(window, example, 0);
@@ -512,7 +509,7 @@ private Q_SLOTS:
                 QVERIFY2(!control->geometry().intersects(print->geometry()),
                          qPrintable(toString(window->idOf(control))));
         // The pupil comes back from the companion: IMPRIMER stays.
-        m_registry->show(QStringLiteral("figure%1").arg(example));
+        m_registry->show(support::companionOf(example, app::Activity::Writing));
         m_registry->pupilPressedIn(name);
         QVERIFY(print->isVisible());
         // However long the proof, its record is one page, to its last line.
@@ -525,7 +522,7 @@ private Q_SLOTS:
         const QString lastLine =
             record::paperText(window->textBox(proof->slotArray, proof->slotCount - 1)->text());
         QVERIFY(!missingInOrder(pdfText(folder() + "/r.pdf"),
-                                {record::exampleTitle(example), lastLine, "20 sur 20"}));
+                                {app::catalogue().example(example)->title, lastLine, "20 sur 20"}));
 
         window->close();
         support::deleteUnloadedWindows();

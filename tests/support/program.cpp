@@ -5,12 +5,27 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/catalogue.h"
 #include "canvas/canvas.h"
 #include "figures/companion.h"
 #include "program/program.h"
 #include "study/studyform.h"
 
 namespace support {
+
+void addExampleRows() {
+    QTest::addColumn<int>("example");
+    for (const auto& example : app::catalogue().examples())
+        QTest::newRow(qPrintable(example->id)) << example->number;
+}
+
+QString windowOf(int example, app::Activity activity) {
+    return app::activityWindows(example, activity).window.toString();
+}
+
+QString companionOf(int example, app::Activity activity) {
+    return app::activityWindows(example, activity).companion.toString();
+}
 
 Program::Program() {
     program::registerAllForms(registry);

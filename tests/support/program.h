@@ -38,6 +38,14 @@ public:
     void settle();
 };
 
+// A table's rows, one per example of the catalogue in its order, named by its id, with its place
+// in the menu in the column "example": a test of structure covers a new example unchanged.
+void addExampleRows();
+
+// The window of an example's activity, and its companion, as the catalogue's chain names them.
+QString windowOf(int example, app::Activity activity);
+QString companionOf(int example, app::Activity activity);
+
 // What explains the figure of a study or a companion window; none for other windows.
 const canvas::Explainer* explainerOf(const app::Form* form);
 

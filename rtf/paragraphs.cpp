@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The text as it enters the document: runs of one format, decoded from their code page or
+// their symbol font, in paragraphs; a paragraph too long for the view is continued in a new
+// one.
+#include <algorithm>
+#include <optional>
+
+#include "rtf/readerstate.h"
+
+namespace rtf {
+namespace {
+
+// The view lays a paragraph out in a time that grows faster than its length: a paragraph that
+// goes on beyond this is continued in a new one, at a blank; a word longer than the slack is
+// cut where the slack ends.
+constexpr int kMaxParagraphChars = 10000;
+constexpr int kParagraphSlack = 2000;
+constexpr int kMaxParagraphRuns = 1000;
+constexpr int kParagraphRunSlack = 200;
+
+bool isBreakingBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+void appendCodePoint(QString& out, char32_t c) {
+    if (c > 0xFFFF)
+        out.append(QChar::fromUcs4(c));
+    else
+        out.append(QChar(char16_t(c)));
+}
+
+}  // namespace
+
+void Reader::textChar(char16_t unit) {
+    if (m_groups.empty() || group().chars.hidden)
+        return;
+    if (group().destination == Destination::Capture) {
+        if (m_capturedBytes.size() + m_capturedText.size() >= kMaxCapturedChars)
+            return;
+        decodeBytes(m_capturedText, group().chars.font, m_capturedBytes);
+        m_capturedBytes.clear();
+        appendChar(m_capturedText, unit, group().chars.font);
+        return;
+    }
+    if (group().destination != Destination::Text)
+        return;
+    beginParagraphContent();
+    beginRun();
+    flushBytes();
+    if (QChar::isHighSurrogate(unit)) {
+        if (m_highSurrogate)
+            m_runText.append(QChar(u'\uFFFD'));
+        m_highSurrogate = unit;
+        return;
+    }
+    if (QChar::isLowSurrogate(unit)) {
+        if (m_highSurrogate) {
+            m_runText.append(QChar(*m_highSurrogate));
+            m_runText.append(QChar(unit));
+        } else {
+            m_runText.append(QChar(u'\uFFFD'));
+        }
+        m_highSurrogate.reset();
+        return;
+    }
+    if (m_highSurrogate)
+        m_runText.append(QChar(u'\uFFFD'));
+    m_highSurrogate.reset();
+    appendChar(m_runText, unit, m_runChars.font);
+}
+
+void Reader::appendChar(QString& out, char16_t unit, std::optional<int> font) {
+    // Symbol fonts are written with their bytes moved to U+F020..U+F0FF; a symbol font's own
+    // characters may come as \uN too. Both stand for what the font draws there.
+    const SymbolSet symbols = symbolsOf(font);
+    if (unit >= 0xF020 && unit <= 0xF0FF) {
+        const SymbolSet set = symbols == SymbolSet::None ? SymbolSet::Symbol : symbols;
+        if (const char32_t c = symbolCharacter(set, uchar(unit - 0xF000))) {
+            appendCodePoint(out, c);
+            return;
+        }
+    } else if (symbols != SymbolSet::None && unit >= 0x20 && unit <= 0xFF) {
+        if (const char32_t c = symbolCharacter(symbols, uchar(unit))) {
+            appendCodePoint(out, c);
+            return;
+        }
+    }
+    out.append(QChar(unit));
+}
+
+void Reader::beginRun() {
+    const CharState& chars = group().chars;
+    if (chars == m_runChars)
+        return;
+    flushText();
+    m_runChars = chars;
+}
+
+void Reader::decodeBytes(QString& out, std::optional<int> font, QByteArrayView bytes) {
+    if (bytes.isEmpty())
+        return;
+    if (const SymbolSet symbols = symbolsOf(font); symbols != SymbolSet::None) {
+        for (const char b : bytes) {
+            if (const char32_t c = symbolCharacter(symbols, uchar(b)))
+                appendCodePoint(out, c);
+            else
+                appendWindows1252(out, QByteArrayView(&b, 1));
+        }
+        return;
+    }
+    const int codePage = codePageOf(font);
+    if (!m_decoder.append(out, codePage, bytes))
+        warn(QStringLiteral("code page %1 is not known; Windows-1252 is used").arg(codePage));
+}
+
+void Reader::flushBytes() {
+    if (m_runBytes.isEmpty())
+        return;
+    if (m_highSurrogate) {
+        m_runText.append(QChar(u'\uFFFD'));
+        m_highSurrogate.reset();
+    }
+    decodeBytes(m_runText, m_runChars.font, m_runBytes);
+    m_runBytes.clear();
+}
+
+qsizetype Reader::breakAt(qsizetype from) const {
+    // How much of the run from here goes in the paragraph before it is continued: up to a
+    // blank before the limit, else up to the first blank within the slack, else up to the
+    // slack's end. Nothing when the run starts a word and the paragraph ends with a blank.
+    const qsizetype room = kMaxParagraphChars - m_paragraphChars;
+    const qsizetype slack = std::max<qsizetype>(1, room + kParagraphSlack);
+    const qsizetype left = m_runText.size() - from;
+    if (left <= room)
+        return left;
+    for (qsizetype i = from + std::max<qsizetype>(room, 0); i > from; --i)
+        if (isBreakingBlank(m_runText[i - 1]))
+            return i - from;
+    if (m_paragraphChars > 0 && m_endsWithBlank)
+        return 0;
+    const qsizetype end = from + std::min(left, slack);
+    for (qsizetype i = from + std::max<qsizetype>(room, 0); i < end; ++i)
+        if (isBreakingBlank(m_runText[i]))
+            return i - from + 1;
+    return end - from;
+}
+
+void Reader::flushText() {
+    flushBytes();
+    if (m_highSurrogate) {
+        m_runText.append(QChar(u'\uFFFD'));
+        m_highSurrogate.reset();
+    }
+    if (m_runText.isEmpty())
+        return;
+    const QTextCharFormat format = charFormat(m_runChars);
+    qsizetype from = 0;
+    while (from < m_runText.size() && !m_full) {
+        const qsizetype n = breakAt(from);
+        if (n > 0) {
+            m_cursor.insertText(m_runText.sliced(from, n), format);
+            m_endsWithBlank = isBreakingBlank(m_runText[from + n - 1]);
+            from += n;
+            m_paragraphChars += int(n);
+            ++m_paragraphRuns;
+        }
+        const bool tooManyRuns = m_paragraphRuns >= kMaxParagraphRuns + kParagraphRunSlack ||
+                                 (m_paragraphRuns >= kMaxParagraphRuns && m_endsWithBlank);
+        if (from < m_runText.size() || m_paragraphChars >= kMaxParagraphChars + kParagraphSlack ||
+            tooManyRuns)
+            newBlock(group(), Continuation::Continues);
+    }
+    m_runText.clear();
+}
+
+void Reader::endParagraph() {
+    flushText();
+    if (m_full)
+        return;
+    newBlock(group());
+}
+
+void Reader::newBlock(const Group& g, Continuation continuation) {
+    m_cursor.setBlockFormat(shownBlockFormat(g.para, continuation));
+    if (m_paragraphs >= kMaxRichTextParagraphs) {
+        m_full = true;
+        return;
+    }
+    if (continuation == Continuation::Ends) {
+        countWrittenItem(g.para);
+        if (!m_itemNumbered && !(g.para.oldList && g.para.oldList->continued))
+            m_lastNumber.reset();
+        m_paragraphStarted = false;
+        m_listTextSeen = false;
+        m_itemNumbered = false;
+    }
+    m_continuing = continuation == Continuation::Continues;
+    // An empty paragraph is as tall as its own font.
+    m_cursor.setBlockCharFormat(charFormat(g.chars));
+    m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), charFormat(g.chars));
+    ++m_paragraphs;
+    m_paragraphChars = 0;
+    m_paragraphRuns = 0;
+    m_endsWithBlank = false;
+}
+
+}  // namespace rtf

@@ -1,0 +1,282 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QUrl>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "rtf/codepages.h"
+#include "rtf/keywords.h"
+#include "rtf/pictures.h"
+#include "rtf/reader.h"
+
+// The rich-text reader's state as it goes through a page, and the reader itself, whose parts
+// are kept by concern in the files of rtf/ named beside its members. Only those files include
+// this header.
+namespace rtf {
+
+// A page's document only ever shows what the page carries: no resource is fetched from a file or
+// the network, even if a picture name happened to look like a path.
+class PageDocument : public QTextDocument {
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+inline constexpr int kMaxTwips = 31680;     // 22 inches: far beyond any page
+inline constexpr int kMaxHalfPoints = 800;  // 400 points
+inline constexpr int kMaxUnicodeSkip = 16;  // \ucN
+// Short texts the reader keeps aside (a title, a shape's property, a list's bullet).
+inline constexpr qsizetype kMaxCapturedChars = 4096;
+
+enum class Destination {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Picture,
+    Info,             // the document's properties: only the title is kept
+    Capture,          // a short text kept aside, not shown where it stands
+    Shape,            // a shape's properties: only its picture and its text show
+    ShapePicture,     // the value of a shape's picture property
+    TableProperties,  // a nested table's row properties, which end the row
+    OldList,          // a Word 6 list definition
+};
+
+enum class Captured { Title, PropertyName, PropertyValue, ListBefore, ListAfter };
+
+struct CharState {
+    bool bold = false;
+    bool italic = false;
+    bool strike = false;
+    bool hidden = false;
+    QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
+    QFont::Capitalization caps = QFont::MixedCase;
+    int halfPoints = 24;
+    std::optional<int> font;  // the document's default font when not set
+    std::optional<int> foreground;
+    std::optional<int> background;
+    friend bool operator==(const CharState&, const CharState&) = default;
+};
+
+struct TabStop {
+    int twips = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+};
+
+enum class ListKind { Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+
+// A list as Word 6 and 95 write it: each paragraph carries its own definition, and the reader
+// writes the bullet or number that the page leaves out.
+struct OldListFormat {
+    ListKind kind = ListKind::Bullet;
+    int level = 0;           // 0 for the body of a simple list
+    bool continued = false;  // a paragraph inside an item: no bullet of its own
+    int start = 1;
+    std::optional<int> font;
+    QString before;
+    QString after;
+};
+
+struct ParaState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    std::vector<TabStop> tabs;
+    QTextOption::TabType nextTab = QTextOption::LeftTab;
+    std::optional<int> background;
+    std::optional<OldListFormat> oldList;
+};
+
+struct Group {
+    Destination destination = Destination::Text;
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1;
+    qsizetype openedAt = 0;  // where its brace stands
+    // Closing it finishes what it opened: a font table, a picture, a kept text, a list.
+    bool opensDestination = false;
+    Captured captured = Captured::Title;
+    bool inPictureProperties = false;
+    bool isShape = false;
+    std::optional<size_t> note;  // the footnote it holds, by its place in the notes
+};
+
+struct FontEntry {
+    QString family;
+    QFont::StyleHint hint = QFont::AnyStyle;
+    std::optional<int> codePage;  // the document's when not set
+    SymbolSet symbols = SymbolSet::None;
+};
+
+// A footnote or an endnote, read again at the end of the page.
+struct Note {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    Group around;  // what the text around it was
+    int number = 0;
+};
+
+class Reader {
+public:
+    Reader(QByteArrayView data, const RichTextOptions& options)
+        : m_data(data), m_scale(options.scale > 0 ? options.scale : 1.0), m_pictures(m_scale) {}
+
+    RichText read();
+
+private:
+    enum class Continuation { Ends, Continues };
+
+    Group& group() { return m_groups.back(); }
+    void warn(const QString& warning) {
+        if (!m_warnings.contains(warning))
+            m_warnings << warning;
+    }
+
+    // The page's structure (rtfreader.cpp): groups, control words sent where they belong,
+    // plain bytes. parse reads until the group that holds the given number of groups around
+    // it closes.
+    bool parse(size_t baseDepth);
+    void openGroup();
+    void closeGroup();
+    void readControl();
+    bool consumeSkippedFallback();
+    void controlWord(std::string_view name, std::optional<qint64> parameter);
+    void skipBinary(qint64 count, bool keep);
+    void textBytes();
+    void textByte(char byte);
+
+    // The words of the text (rtftextwords.cpp).
+    void textWord(Word word, std::optional<qint64> parameter, int value, bool on);
+
+    // The text as it enters the document (rtfparagraphs.cpp): runs of one format, decoded from
+    // their code page, in paragraphs that a long one continues.
+    void textChar(char16_t unit);
+    void appendChar(QString& out, char16_t unit, std::optional<int> font);
+    void beginRun();
+    void decodeBytes(QString& out, std::optional<int> font, QByteArrayView bytes);
+    void flushBytes();
+    void flushText();
+    qsizetype breakAt(qsizetype from) const;
+    void endParagraph();
+    void newBlock(const Group& g, Continuation continuation = Continuation::Ends);
+
+    // The tables of fonts and colours, and the formats they give (rtfformats.cpp).
+    void fontTableWord(Word word, int value);
+    void finishFont();
+    void finishColor();
+    const FontEntry* fontOf(std::optional<int> font) const;
+    int codePageOf(std::optional<int> font) const;
+    SymbolSet symbolsOf(std::optional<int> font) const;
+    std::optional<QColor> color(std::optional<int> index) const;
+    QTextCharFormat charFormat(const CharState& chars) const;
+    QTextBlockFormat blockFormat(const ParaState& para) const;
+    QTextBlockFormat shownBlockFormat(const ParaState& para, Continuation continuation) const;
+
+    // Kept texts, pictures and the shapes around them (rtfshapes.cpp).
+    void capture(Captured what);
+    void finishCapture(const Group& closing);
+    void beginShape();
+    void shapeResult();
+    void shapeWord(Word word);
+    void pictureWord(Word word, int value);
+    void finishPicture(bool hidden);
+    void finishShape();
+
+    // Word 6 lists (rtflists.cpp).
+    void oldListWord(Word word, int value);
+    void beginParagraphContent();
+    int numberItem(const OldListFormat& list);
+    void countWrittenItem(const ParaState& para);
+
+    // Footnotes (rtfnotes.cpp).
+    void beginNote();
+    void noteMark();
+    void readNotes();
+
+    double pixels(double twips) const { return twips / 15.0 * m_scale; }
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    double m_scale;
+    QStringList m_warnings;
+
+    std::vector<Group> m_groups;
+    int m_overflow = 0;        // groups opened beyond the depth limit: their format is not kept
+    int m_overflowSkip = 0;    // the level beyond the limit from which everything is left out
+    int m_fallbackLeft = 0;    // characters still to skip after \uN
+    bool m_ignorable = false;  // the last control was \*
+
+    int m_codePage = 1252;
+    int m_defaultFont = 0;
+    std::map<int, FontEntry> m_fonts;
+    std::optional<int> m_fontNumber;
+    FontEntry m_font;
+    QByteArray m_fontName;
+    std::vector<std::optional<QColor>> m_colors;
+    std::optional<int> m_red, m_green, m_blue;
+    PictureData m_picture;
+    PictureDecoder m_pictures;
+    int m_pictureCount = 0;
+
+    QString m_title;
+    QByteArray m_capturedBytes;
+    QString m_capturedText;
+    QString m_propertyName;
+    bool m_shapeShown = false;
+    QString m_shapeDescription;
+    std::vector<int> m_shapePictures;  // where the current shape's pictures stand
+
+    OldListFormat m_oldList;
+    bool m_listTextSeen = false;
+    struct ListItem {
+        int level = 0;
+        ListKind kind = ListKind::Decimal;
+        int number = 0;
+    };
+    std::optional<ListItem> m_lastNumber;  // the last numbered item, while its list goes on
+
+    std::vector<Note> m_notes;
+    int m_noteMarks = 0;
+    std::optional<size_t> m_readingNote;
+
+    std::unique_ptr<PageDocument> m_document;
+    QTextCursor m_cursor;
+    int m_paragraphs = 1;
+    int m_paragraphChars = 0;
+    int m_paragraphRuns = 0;
+    bool m_paragraphStarted = false;  // something of the paragraph is shown
+    bool m_itemNumbered = false;      // the paragraph has a number of its own
+    bool m_continuing = false;        // the paragraph continues the one before
+    bool m_endsWithBlank = false;
+    bool m_full = false;  // the page has its last paragraph: reading stops
+    CharState m_runChars;
+    QByteArray m_runBytes;  // bytes still to decode in the run's code page
+    QString m_runText;
+    std::optional<char16_t> m_highSurrogate;
+    CodePageDecoder m_decoder;
+};
+
+}  // namespace rtf

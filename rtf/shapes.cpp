@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the reader keeps aside (a title, a shape's property, a list's text), the pictures, and
+// the shapes around them: a shape shows its picture or its text at its anchor.
+#include <QTextImageFormat>
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "rtf/readerstate.h"
+
+namespace rtf {
+namespace {
+
+// A kept text as one line: its blanks, tabs and line ends each one blank, none at the ends; a
+// no-break space stays one.
+QString oneLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const bool blank = c == QLatin1Char(' ') || c == QLatin1Char('\t') ||
+                           c == QChar::LineSeparator || c == QLatin1Char('\n');
+        if (!blank)
+            out.append(c);
+        else if (!out.isEmpty() && !out.endsWith(QLatin1Char(' ')))
+            out.append(QLatin1Char(' '));
+    }
+    if (out.endsWith(QLatin1Char(' ')))
+        out.chop(1);
+    return out;
+}
+
+}  // namespace
+
+void Reader::capture(Captured what) {
+    Group& g = group();
+    g.destination = Destination::Capture;
+    g.opensDestination = true;
+    g.captured = what;
+    m_capturedBytes.clear();
+    m_capturedText.clear();
+}
+
+void Reader::finishCapture(const Group& closing) {
+    const std::optional<int> font =
+        closing.captured == Captured::ListBefore || closing.captured == Captured::ListAfter
+            ? (m_oldList.font ? m_oldList.font : closing.chars.font)
+            : closing.chars.font;
+    decodeBytes(m_capturedText, font, m_capturedBytes);
+    m_capturedBytes.clear();
+    const QString text = std::exchange(m_capturedText, {});
+    switch (closing.captured) {
+        case Captured::Title:
+            if (m_title.isEmpty())
+                m_title = oneLine(text);
+            break;
+        case Captured::PropertyName:
+            m_propertyName = text.trimmed();
+            break;
+        case Captured::PropertyValue:
+            if (closing.inPictureProperties)
+                m_picture.description = oneLine(text);
+            else
+                m_shapeDescription = oneLine(text);
+            break;
+        case Captured::ListBefore:
+            m_oldList.before = text;
+            break;
+        case Captured::ListAfter:
+            m_oldList.after = text;
+            break;
+    }
+}
+
+void Reader::beginShape() {
+    group().isShape = true;
+    m_shapeShown = false;
+    m_shapeDescription.clear();
+    m_shapePictures.clear();
+}
+
+void Reader::shapeResult() {
+    // What a shape shows to readers that do not know shapes: shown only when the shape itself
+    // showed nothing.
+    if (m_shapeShown) {
+        flushText();
+        group().destination = Destination::Skip;
+    }
+}
+
+void Reader::shapeWord(Word word) {
+    Group& g = group();
+    switch (word) {
+        case Word::ShapePropertyName:
+            m_propertyName.clear();
+            capture(Captured::PropertyName);
+            break;
+        case Word::ShapePropertyValue:
+            if (m_propertyName == QLatin1String("pib") && !g.inPictureProperties) {
+                g.destination = Destination::ShapePicture;
+            } else if (m_propertyName == QLatin1String("wzDescription")) {
+                capture(Captured::PropertyValue);
+            } else {
+                g.destination = Destination::Skip;
+            }
+            break;
+        case Word::ShapeText:
+            if (!g.inPictureProperties) {
+                g.destination = Destination::Text;
+                m_shapeShown = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Reader::pictureWord(Word word, int value) {
+    PictureData& p = m_picture;
+    switch (word) {
+        case Word::PngBlip:
+            p.format = PictureFormat::Png;
+            break;
+        case Word::JpegBlip:
+            p.format = PictureFormat::Jpeg;
+            break;
+        case Word::OtherBlip:
+            p.format = PictureFormat::Other;
+            break;
+        case Word::PicWidthGoal:
+            p.widthGoal = std::clamp(value, 0, kMaxTwips);
+            break;
+        case Word::PicHeightGoal:
+            p.heightGoal = std::clamp(value, 0, kMaxTwips);
+            break;
+        case Word::PicScaleX:
+            p.scaleX = std::clamp(value, 1, 1000);
+            break;
+        case Word::PicScaleY:
+            p.scaleY = std::clamp(value, 1, 1000);
+            break;
+        default:
+            break;
+    }
+}
+
+void Reader::finishPicture(bool hidden) {
+    PictureData picture = std::exchange(m_picture, {});
+    if (hidden || m_full || m_groups.size() < 2)
+        return;
+    // The picture shows in the text of the group around it, or at the anchor of its shape; a
+    // picture inside a destination that is not text (a skipped one) was never reached.
+    const Group& around = m_groups[m_groups.size() - 2];
+    const bool inShape = around.destination == Destination::ShapePicture;
+    if ((around.destination != Destination::Text && !inShape) || around.chars.hidden)
+        return;
+    std::optional<DecodedPicture> decoded = m_pictures.decode(picture, m_warnings);
+    if (!decoded)
+        return;
+    beginParagraphContent();
+    flushText();
+    const QUrl name(QStringLiteral("rtfpicture:%1").arg(++m_pictureCount));
+    m_document->addResource(QTextDocument::ImageResource, name, decoded->image);
+    QTextImageFormat format;
+    format.setName(name.toString());
+    format.setWidth(decoded->shown.width());
+    format.setHeight(decoded->shown.height());
+    if (!picture.description.isEmpty())
+        format.setProperty(QTextFormat::ImageAltText, picture.description);
+    if (inShape) {
+        m_shapeShown = true;
+        m_shapePictures.push_back(m_cursor.position());
+    }
+    m_cursor.insertImage(format);
+    ++m_paragraphChars;
+    ++m_paragraphRuns;
+    m_endsWithBlank = false;
+}
+
+void Reader::finishShape() {
+    // A shape's description may come after its picture.
+    if (!m_shapeDescription.isEmpty()) {
+        for (const int position : m_shapePictures) {
+            QTextCursor at(m_document.get());
+            at.setPosition(position);
+            at.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            QTextCharFormat format = at.charFormat();
+            if (!format.isImageFormat() || format.hasProperty(QTextFormat::ImageAltText))
+                continue;
+            format.setProperty(QTextFormat::ImageAltText, m_shapeDescription);
+            at.setCharFormat(format);
+        }
+    }
+    m_shapePictures.clear();
+    m_shapeDescription.clear();
+}
+
+}  // namespace rtf

@@ -1,0 +1,328 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The words of the text: its characters, the formats of characters and paragraphs, and the
+// words that open a destination.
+#include <algorithm>
+#include <optional>
+
+#include "rtf/readerstate.h"
+
+namespace rtf {
+
+void Reader::textWord(Word word, std::optional<qint64> parameter, int value, bool on) {
+    Group& g = group();
+    CharState& ch = g.chars;
+    ParaState& pa = g.para;
+    const int twips = std::clamp(value, -kMaxTwips, kMaxTwips);
+    switch (word) {
+        case Word::Unknown:
+        case Word::Rtf:
+        case Word::Bin:
+        case Word::ShapePicture:
+        case Word::Red:
+        case Word::Green:
+        case Word::Blue:
+        case Word::FontNil:
+        case Word::FontRoman:
+        case Word::FontSwiss:
+        case Word::FontModern:
+        case Word::FontScript:
+        case Word::FontDecor:
+        case Word::FontTech:
+        case Word::FontBidi:
+        case Word::Charset:
+        case Word::CodePage:
+        case Word::PngBlip:
+        case Word::JpegBlip:
+        case Word::OtherBlip:
+        case Word::PicWidthGoal:
+        case Word::PicHeightGoal:
+        case Word::PicScaleX:
+        case Word::PicScaleY:
+        case Word::ShapeProperty:
+        case Word::ShapePropertyName:
+        case Word::ShapePropertyValue:
+        case Word::ShapeText:
+        case Word::PictureProperties:
+        case Word::Title:
+        case Word::OldListBody:
+        case Word::OldListBullet:
+        case Word::OldListContinue:
+        case Word::OldListLevel:
+        case Word::OldListDecimal:
+        case Word::OldListUpperLetter:
+        case Word::OldListLowerLetter:
+        case Word::OldListUpperRoman:
+        case Word::OldListLowerRoman:
+        case Word::OldListStart:
+        case Word::OldListFont:
+        case Word::OldListTextBefore:
+        case Word::OldListTextAfter:
+            break;
+        case Word::Info:
+            flushText();
+            g.destination = Destination::Info;
+            break;
+        case Word::Footnote:
+            beginNote();
+            break;
+        case Word::FootnoteMark:
+            noteMark();
+            break;
+        case Word::Shape:
+            beginShape();
+            break;
+        case Word::ShapeInstruction:
+            flushText();
+            g.destination = Destination::Shape;
+            break;
+        case Word::ShapeResult:
+            shapeResult();
+            break;
+        case Word::NestedTableProperties:
+            flushText();
+            g.destination = Destination::TableProperties;
+            break;
+        case Word::ListText:
+            m_listTextSeen = true;
+            break;
+        case Word::OldList:
+            flushText();
+            g.destination = Destination::OldList;
+            g.opensDestination = true;
+            m_oldList = {};
+            break;
+        case Word::Ansi:
+            m_codePage = 1252;
+            break;
+        case Word::Mac:
+            m_codePage = 10000;
+            break;
+        case Word::Pc:
+            m_codePage = 437;
+            break;
+        case Word::Pca:
+            m_codePage = 850;
+            break;
+        case Word::AnsiCodePage:
+            if (value > 0) {
+                flushBytes();
+                m_codePage = byteCodePage(value);
+            }
+            break;
+        case Word::DefaultFont:
+            m_defaultFont = value;
+            break;
+        case Word::DefaultTab:
+            if (value > 0) {
+                QTextOption option = m_document->defaultTextOption();
+                option.setTabStopDistance(pixels(std::min(value, kMaxTwips)));
+                m_document->setDefaultTextOption(option);
+            }
+            break;
+        case Word::Unicode: {
+            qint64 code = parameter.value_or(0);
+            if (code < 0)
+                code += 65536;
+            if (code > 0 && code <= 0xFFFF)
+                textChar(char16_t(code));
+            else if (code != 0)
+                textChar(u'\uFFFD');
+            m_fallbackLeft = g.unicodeSkip;
+            break;
+        }
+        case Word::UnicodeSkip:
+            g.unicodeSkip = std::clamp(value, 0, kMaxUnicodeSkip);
+            break;
+
+        case Word::FontTable:
+            flushText();
+            g.destination = Destination::FontTable;
+            g.opensDestination = true;
+            m_fontNumber.reset();
+            m_font = {};
+            m_fontName.clear();
+            break;
+        case Word::ColorTable:
+            g.destination = Destination::ColorTable;
+            g.opensDestination = true;
+            m_colors.clear();
+            m_red = m_green = m_blue = std::nullopt;
+            break;
+        case Word::Pict:
+            flushText();
+            g.destination = Destination::Picture;
+            g.opensDestination = true;
+            m_picture = {};
+            break;
+        case Word::Skipped:
+            flushText();
+            g.destination = Destination::Skip;
+            break;
+        case Word::Font:
+            ch.font = value;
+            break;
+
+        case Word::Par:
+            endParagraph();
+            break;
+        case Word::Line:
+            textChar(QChar::LineSeparator);
+            break;
+        case Word::Tab:
+        case Word::Cell:
+            textChar(u'\t');
+            break;
+        case Word::Row:
+            endParagraph();
+            break;
+        case Word::EmDash:
+            textChar(u'\u2014');
+            break;
+        case Word::EnDash:
+            textChar(u'\u2013');
+            break;
+        case Word::Bullet:
+            textChar(u'\u2022');
+            break;
+        case Word::LeftQuote:
+            textChar(u'\u2018');
+            break;
+        case Word::RightQuote:
+            textChar(u'\u2019');
+            break;
+        case Word::LeftDoubleQuote:
+            textChar(u'\u201C');
+            break;
+        case Word::RightDoubleQuote:
+            textChar(u'\u201D');
+            break;
+        case Word::EmSpace:
+            textChar(u'\u2003');
+            break;
+        case Word::EnSpace:
+            textChar(u'\u2002');
+            break;
+        case Word::QuarterEmSpace:
+            textChar(u'\u2005');
+            break;
+
+        case Word::Plain:
+            ch = CharState{};
+            break;
+        case Word::Bold:
+            ch.bold = on;
+            break;
+        case Word::Italic:
+            ch.italic = on;
+            break;
+        case Word::Underline:
+            ch.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case Word::UnderlineDotted:
+            ch.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+            break;
+        case Word::UnderlineDash:
+            ch.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case Word::UnderlineWave:
+            ch.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+            break;
+        case Word::UnderlineNone:
+            ch.underline = QTextCharFormat::NoUnderline;
+            break;
+        case Word::Strike:
+            ch.strike = on;
+            break;
+        case Word::Super:
+            ch.vertical = QTextCharFormat::AlignSuperScript;
+            break;
+        case Word::Sub:
+            ch.vertical = QTextCharFormat::AlignSubScript;
+            break;
+        case Word::NoSuperSub:
+            ch.vertical = QTextCharFormat::AlignNormal;
+            break;
+        case Word::Up:
+            ch.vertical =
+                value > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignNormal;
+            break;
+        case Word::Down:
+            ch.vertical =
+                value > 0 ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal;
+            break;
+        case Word::FontSize:
+            ch.halfPoints = parameter ? std::clamp(value, 2, kMaxHalfPoints) : 24;
+            break;
+        case Word::ForeColor:
+            ch.foreground = value;
+            break;
+        case Word::BackColor:
+            ch.background = value > 0 ? std::optional<int>(value) : std::nullopt;
+            break;
+        case Word::Hidden:
+            ch.hidden = on;
+            break;
+        case Word::Caps:
+            ch.caps = on ? QFont::AllUppercase : QFont::MixedCase;
+            break;
+        case Word::SmallCaps:
+            ch.caps = on ? QFont::SmallCaps : QFont::MixedCase;
+            break;
+
+        case Word::Pard:
+            pa = ParaState{};
+            break;
+        case Word::AlignLeft:
+            pa.alignment = Qt::AlignLeft;
+            break;
+        case Word::AlignCenter:
+            pa.alignment = Qt::AlignHCenter;
+            break;
+        case Word::AlignRight:
+            pa.alignment = Qt::AlignRight;
+            break;
+        case Word::AlignJustify:
+            pa.alignment = Qt::AlignJustify;
+            break;
+        case Word::LeftIndent:
+            pa.leftIndent = twips;
+            break;
+        case Word::RightIndent:
+            pa.rightIndent = twips;
+            break;
+        case Word::FirstIndent:
+            pa.firstIndent = twips;
+            break;
+        case Word::SpaceBefore:
+            pa.spaceBefore = std::max(0, twips);
+            break;
+        case Word::SpaceAfter:
+            pa.spaceAfter = std::max(0, twips);
+            break;
+        case Word::LineSpacing:
+            pa.lineSpacing = twips;
+            break;
+        case Word::LineMultiple:
+            pa.lineMultiple = on;
+            break;
+        case Word::TabStop:
+            if (twips > 0 && pa.tabs.size() < 64)
+                pa.tabs.push_back({twips, pa.nextTab});
+            pa.nextTab = QTextOption::LeftTab;
+            break;
+        case Word::TabCenter:
+            pa.nextTab = QTextOption::CenterTab;
+            break;
+        case Word::TabRight:
+            pa.nextTab = QTextOption::RightTab;
+            break;
+        case Word::TabDecimal:
+            pa.nextTab = QTextOption::DelimiterTab;
+            break;
+        case Word::ParaBackColor:
+            pa.background = value > 0 ? std::optional<int>(value) : std::nullopt;
+            break;
+    }
+}
+
+}  // namespace rtf
