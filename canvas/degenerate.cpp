@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "toolkit/logging.h"
+#include "toolkit/storedjson.h"
 
 namespace canvas {
 namespace {
@@ -217,17 +218,22 @@ Check checkTwoCircles(Point a, Point i, Point j, CirclesFigure kind, const Frame
 
 std::optional<QString> explanation(int example, const Degeneracy& degeneracy) {
     static const QJsonObject stored = [] {
-        QFile file(QStringLiteral(":/content/explanations/degenerate.json"));
-        if (!file.open(QIODevice::ReadOnly)) {
-            qCWarning(toolkit::lcContent, "the sentences of the degenerate figures are missing");
-            return QJsonObject();
-        }
-        return QJsonDocument::fromJson(file.readAll()).object();
+        QString error;
+        std::optional<QJsonObject> read = toolkit::readJsonObject(
+            QStringLiteral(":/content/explanations/degenerate.json"), &error);
+        if (!read)
+            toolkit::warnUnreadable(QStringLiteral("sentences of the degenerate figures"), error);
+        return read.value_or(QJsonObject());
     }();
     const QJsonValue sentence =
         stored.value(QString::number(example)).toObject().value(degeneracy.situation);
-    if (!sentence.isString())
+    if (!sentence.isString() || sentence.toString().isEmpty()) {
+        // A situation the checks find but the content has no sentence for shows nothing.
+        toolkit::warnUnreadable(
+            QStringLiteral("sentences of the degenerate figures"),
+            QStringLiteral("none for %1 in example %2").arg(degeneracy.situation).arg(example));
         return std::nullopt;
+    }
     QString text = sentence.toString();
     // From the last blank down, so that %1 never eats the start of %12.
     for (qsizetype k = degeneracy.names.size(); k >= 1; --k)

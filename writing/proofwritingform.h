@@ -35,7 +35,6 @@ public:
 private:
     const ProofData* proof();
     // The rule for the controls at the bottom of the window, from the stored margins.
-    void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
     void placeAtBottom(const QString& name, const QRectF& stored, std::optional<double> rightMargin,
                        double bottomMargin);
     void placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
