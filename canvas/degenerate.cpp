@@ -70,7 +70,7 @@ struct Named {
 };
 
 Degeneracy situation(const char* key, QStringList names = {}) {
-    return {QString::fromLatin1(key), std::move(names)};
+    return {QString::fromLatin1(key), std::move(names), {}};
 }
 
 Check firstCoincidence(std::span<const Named> points, double pixel) {
@@ -225,16 +225,19 @@ std::optional<QString> explanation(int example, const Degeneracy& degeneracy) {
             toolkit::warnUnreadable(QStringLiteral("sentences of the degenerate figures"), error);
         return read.value_or(QJsonObject());
     }();
-    const QJsonValue sentence =
-        stored.value(QString::number(example)).toObject().value(degeneracy.situation);
-    if (!sentence.isString() || sentence.toString().isEmpty()) {
-        // A situation the checks find but the content has no sentence for shows nothing.
-        toolkit::warnUnreadable(
-            QStringLiteral("sentences of the degenerate figures"),
-            QStringLiteral("none for %1 in example %2").arg(degeneracy.situation).arg(example));
-        return std::nullopt;
+    QString text = degeneracy.sentence;
+    if (text.isEmpty()) {
+        const QJsonValue sentence =
+            stored.value(QString::number(example)).toObject().value(degeneracy.situation);
+        if (!sentence.isString() || sentence.toString().isEmpty()) {
+            // A situation the checks find but the content has no sentence for shows nothing.
+            toolkit::warnUnreadable(
+                QStringLiteral("sentences of the degenerate figures"),
+                QStringLiteral("none for %1 in example %2").arg(degeneracy.situation).arg(example));
+            return std::nullopt;
+        }
+        text = sentence.toString();
     }
-    QString text = sentence.toString();
     // From the last blank down, so that %1 never eats the start of %12.
     for (qsizetype k = degeneracy.names.size(); k >= 1; --k)
         text.replace(QLatin1Char('%') + QString::number(k), degeneracy.names[k - 1]);
