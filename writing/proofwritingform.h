@@ -13,7 +13,7 @@ namespace writing {
 
 struct ProofData;
 
-// One proof-writing window, exemple1 to exemple6: the pupil drags sentences into the lines of
+// The proof-writing window of an example: the pupil drags sentences into the lines of
 // the proof and presses VERIFIER. Its fields belong to the form, so the count of verifications
 // survives Unload; what the window shows is rebuilt from its stored layout at every Show.
 class ProofWritingForm : public app::Form {
