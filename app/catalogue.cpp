@@ -62,39 +62,39 @@ Choice choice(const QJsonObject& o, const char* key,
 
 constexpr const char* kActivityKeys[] = {"study", "diagram", "writing", "wrapUp"};
 
+void readActivity(Example& example, Activity activity, const QJsonObject& a) {
+    const std::size_t i = std::size_t(activity);
+    example.activityMenus[i] = menuCaption(requiredObject(a, "menu"));
+    example.windows[i] = requiredText(a, "window");
+    ActivityWindows& windows = example.chain.activities[i];
+    windows.window = example.windows[i];
+    // A study stands alone; every later activity has its companion figure.
+    if (activity == Activity::Study)
+        return;
+    example.companions[i] = requiredText(a, "companion");
+    windows.companion = example.companions[i];
+    windows.companionTopLeft = {requiredNumber(a, "companionLeft"),
+                                requiredNumber(a, "companionTop")};
+    windows.entry =
+        choice<Entry>(a, "entry", {{"window", Entry::Window}, {"companion", Entry::Companion}});
+    windows.leave = choice<Leave>(
+        a, "leave",
+        {{"windowFirst", Leave::WindowFirst}, {"companionFirst", Leave::CompanionFirst}});
+}
+
 void readExample(Example& example, const QJsonObject& o) {
     example.title = requiredText(o, "title");
     example.page = requiredText(o, "page");
     example.menu = menuCaption(requiredObject(o, "menu"));
     const QJsonObject activities = requiredObject(o, "activities");
+    example.chain.example = example.number;
     for (std::size_t i = 0; i < std::size(kActivityKeys); ++i) {
         const QJsonObject a = requiredObject(activities, kActivityKeys[i]);
         try {
-            example.activityMenus[i] = menuCaption(requiredObject(a, "menu"));
-            example.windows[i] = requiredText(a, "window");
-            // A study stands alone; every later activity has its companion figure.
-            if (Activity(i) == Activity::Study)
-                continue;
-            example.companions[i] = requiredText(a, "companion");
+            readActivity(example, Activity(i), a);
         } catch (const Unusable& unusable) {
             fail(QStringLiteral("%1: %2").arg(QLatin1String(kActivityKeys[i]), unusable.message));
         }
-    }
-    example.chain.example = example.number;
-    for (std::size_t i = 0; i < std::size(kActivityKeys); ++i) {
-        const QJsonObject a = activities.value(QLatin1String(kActivityKeys[i])).toObject();
-        ActivityWindows& windows = example.chain.activities[i];
-        windows.window = example.windows[i];
-        windows.companion = example.companions[i];
-        if (windows.companion.isEmpty())
-            continue;
-        windows.companionTopLeft = {requiredNumber(a, "companionLeft"),
-                                    requiredNumber(a, "companionTop")};
-        windows.entry =
-            choice<Entry>(a, "entry", {{"window", Entry::Window}, {"companion", Entry::Companion}});
-        windows.leave = choice<Leave>(
-            a, "leave",
-            {{"windowFirst", Leave::WindowFirst}, {"companionFirst", Leave::CompanionFirst}});
     }
 }
 

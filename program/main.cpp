@@ -1,10 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 
 #include "app/windowregistry.h"
+#include "authoring/verifier.h"
 #include "program/program.h"
 
+namespace {
+
+// The author's commands: "--verifier DOSSIER" checks an example, "--dispositions DOSSIER SORTIE"
+// writes its windows in the stored form. They show no window, so they need no screen.
+std::optional<int> authorCommand(int argc, char* argv[]) {
+    if (argc < 2)
+        return std::nullopt;
+    const bool verify = std::strcmp(argv[1], "--verifier") == 0;
+    const bool layOut = std::strcmp(argv[1], "--dispositions") == 0;
+    if (!verify && !layOut)
+        return std::nullopt;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QStringList arguments = QApplication::arguments();
+    if (verify && arguments.size() == 3)
+        return authoring::runVerifier(arguments[2], out);
+    if (layOut && arguments.size() == 4)
+        return authoring::writeStoredForm(arguments[2], arguments[3], out);
+    err << (verify ? QStringLiteral("usage : pasapas --verifier DOSSIER")
+                   : QStringLiteral("usage : pasapas --dispositions DOSSIER SORTIE"))
+        << '\n';
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status = authorCommand(argc, argv))
+        return *status;
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pasapas"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pasapas.PasAPas"));

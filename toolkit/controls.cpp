@@ -93,6 +93,10 @@ QString screenFamily(const QString& storedFamily) {
 }
 
 QFont screenFont(const StoredFont& stored) {
+    return fontAtScale(stored, scaleFactor());
+}
+
+QFont fontAtScale(const StoredFont& stored, double scale) {
     QFont font(screenFamily(stored.family));
     // The stored fonts were narrower still than their stand-in: a tenth narrower, the stored
     // texts keep to their boxes as they were laid out ("OA = OB" on one line in its box).
@@ -100,7 +104,7 @@ QFont screenFont(const StoredFont& stored) {
         font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
     font.setPixelSize(
-        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scaleFactor()))));
+        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scale))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);

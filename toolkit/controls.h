@@ -172,6 +172,8 @@ private:
 // The font a stored font stands for on this screen: the same size in design pixels, times the
 // scale factor. The stored family is used where it exists; otherwise the system's sans serif.
 QFont screenFont(const StoredFont& stored);
+// The same at a given scale, for what is laid out once for every screen.
+QFont fontAtScale(const StoredFont& stored, double scale);
 QString screenFamily(const QString& storedFamily);
 
 // A stored picture from the program's content (":/content/pictures/<file>"), as stored; null if

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QTest>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "program/program.h"
+#include "tests/support/program.h"
 #include "toolkit/layout.h"
 
 namespace {
@@ -31,7 +33,8 @@ QString kindName(toolkit::ControlKind kind) {
 class TestContent : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // One form for each stored window, and one stored window for each form: the program's 45.
+    // One form for each stored window, and one stored window for each form: the menu's three and
+    // each example's seven.
     void everyStoredWindowHasItsForm() {
         app::WindowRegistry registry;
         program::registerAllForms(registry);
@@ -40,7 +43,34 @@ private Q_SLOTS:
         registered.sort();
         stored.sort();
         QCOMPARE(registered, stored);
-        QCOMPARE(stored.size(), 45);
+        QCOMPARE(stored.size(), 3 + 7 * qsizetype(app::catalogue().examples().size()));
+    }
+
+    // An example's windows are stored in its own folder, and its wrap-up window shows the page
+    // its declaration names.
+    void everyExampleKeepsItsWindowsInItsFolder_data() { support::addExampleRows(); }
+    void everyExampleKeepsItsWindowsInItsFolder() {
+        QFETCH(int, example);
+        const app::Example* declared = app::catalogue().example(example);
+        QVERIFY(declared);
+        for (const app::ActivityWindows& activity : declared->chain.activities)
+            for (QStringView window : {activity.window, activity.companion}) {
+                if (window.isEmpty())
+                    continue;
+                const QString path = toolkit::layoutResourcePath(window.toString());
+                QVERIFY2(path.startsWith(declared->folder + QStringLiteral("/windows/")),
+                         qPrintable(window + QStringLiteral(" is stored at ") + path));
+                QVERIFY2(toolkit::storedLayout(window.toString()),
+                         qPrintable(window + QStringLiteral(" has no layout")));
+            }
+        const toolkit::WindowLayout* wrapUp =
+            toolkit::storedLayout(declared->chain[app::Activity::WrapUp].window.toString());
+        QVERIFY(wrapUp);
+        QStringList pages;
+        for (const toolkit::ControlLayout& control : wrapUp->controls)
+            if (control.kind == toolkit::ControlKind::RichTextBox)
+                pages << control.fileName;
+        QCOMPARE(pages, QStringList{declared->page});
     }
 
     void everyFormHasItsLayoutAndControls_data() {

@@ -2,15 +2,20 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <span>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
 #include "program/program.h"
 #include "tests/diagram/diagramtables.h"
 #include "tests/support/program.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -176,8 +181,8 @@ std::span<const diagramtables::Row> tableOf(const QString& window) {
 
 void addWindowRows() {
     QTest::addColumn<QString>("window");
-    for (int n = 1; n <= 6; ++n) {
-        const QString name = QStringLiteral("exemple%1sch").arg(n);
+    for (const app::ExampleChain& chain : app::exampleChains()) {
+        const QString name = chain[app::Activity::Diagram].window.toString();
         QTest::newRow(qPrintable(name)) << name;
     }
 }
@@ -207,7 +212,8 @@ class TestDiagram : public QObject {
     // Opens a diagram as the main menu does: its companion first, whose Load shows it.
     toolkit::LiveWindow* openDiagram(const QString& name) {
         start();
-        m_registry->show(QStringLiteral("figure%1sch").arg(name.mid(7, 1)));
+        m_registry->show(
+            support::companionOf(app::catalogue().exampleOf(name)->number, app::Activity::Diagram));
         toolkit::LiveWindow* window = m_registry->liveWindow(name);
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
@@ -314,7 +320,12 @@ private Q_SLOTS:
     }
 
     // Every control of the window files against the second transcription.
-    void layoutsAgreeWithTheTables_data() { addWindowRows(); }
+    void layoutsAgreeWithTheTables_data() {
+        QTest::addColumn<QString>("window");
+        for (const char* window : {"exemple1sch", "exemple2sch", "exemple3sch", "exemple4sch",
+                                   "exemple5sch", "exemple6sch"})
+            QTest::newRow(window) << QString::fromLatin1(window);
+    }
     void layoutsAgreeWithTheTables() {
         using namespace diagramtables;
         QFETCH(QString, window);
@@ -561,6 +572,40 @@ private Q_SLOTS:
         QVERIFY(!m_registry->isOpen("figure2sch"));
     }
 
+    // Every grey box shows its whole text: no line below its bottom, none under the box after it.
+    void greyBoxesShowTheirWholeText_data() { addWindowRows(); }
+    void greyBoxesShowTheirWholeText() {
+        QFETCH(QString, window);
+        toolkit::LiveWindow* live = openDiagram(window);
+        QVERIFY(live);
+        const std::vector<TextBox*> all = live->controlsOf<TextBox>();
+        for (TextBox* box : all) {
+            if (!box->isVisible() ||
+                box->palette().color(QPalette::Base) != QColor(0xE0, 0xE0, 0xE0))
+                continue;
+            int lines = 0;
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                if (b.next().isValid() || !b.text().isEmpty())
+                    lines += b.layout()->lineCount();
+            const double margin = box->document()->documentMargin();
+            const QFontMetricsF metrics(box->font());
+            const double textBottom = box->viewport()->mapTo(live, QPoint(0, 0)).y() + margin +
+                                      lines * metrics.lineSpacing();
+            const QRect seen =
+                box->viewport()->rect().translated(box->viewport()->mapTo(live, QPoint(0, 0)));
+            QVERIFY2(textBottom <= seen.bottom() + 1, qPrintable(box->objectName()));
+            for (TextBox* other : all) {
+                const QRect o =
+                    other->geometry().translated(other->parentWidget()->mapTo(live, QPoint(0, 0)));
+                if (other == box || !other->isVisible() || o.top() <= seen.top() ||
+                    o.right() < seen.left() || o.left() > seen.right())
+                    continue;
+                QVERIFY2(textBottom <= o.top() + 1,
+                         qPrintable(box->objectName() + " under " + other->objectName()));
+            }
+        }
+    }
+
     // One hint per "?" box of the key, and none for any other box.
     void hintFiles_data() { addWindowRows(); }
     void hintFiles() {
@@ -650,31 +695,53 @@ private Q_SLOTS:
         };
 
         const QStringList before = boxes(live);
+        const QString storedDescription = target->accessibleDescription();
+        TextBox* message = live->textBox(app::roles::kMessage.name.toString());
+        QVERIFY(message);
+        const QString instruction = message->text();
         dropWrong();
         QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(message->text(), instruction);
         dropWrong();
         QCOMPARE(target->toolTip(), hint);
         QCOMPARE(target->accessibleDescription(), hint);
+        // Seen without hovering, on the message line, which a screen reader hears as it changes.
+        QCOMPARE(message->text(), "Indice : " + hint);
+        QCOMPARE(message->use(), toolkit::TextUse::Message);
         dropWrong();
         QVERIFY(!outline());
+        // The fourth refusal, the pointer still on the box: the right one is outlined and said,
+        // and stays so until the next drop.
+        QStringList said;
+        toolkit::setAnnouncementObserver([&said](QWidget*, const QString& text) { said << text; });
         dropWrong();
+        toolkit::setAnnouncementObserver({});
         QCOMPARE(boxes(live), before);
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // Back on the box: the right one is outlined, for a moment.
-        QTest::mouseMove(handle, centreOf(target));
-        QVERIFY(outline());
-        QVERIFY(outline()->geometry().contains(rightBox->geometry()));
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // The keyboard's way onto the box shows it as well.
+        const QPointer<QFrame> shown = outline();
+        QVERIFY(shown);
+        QVERIFY(shown->geometry().contains(rightBox->geometry()));
+        QCOMPARE(said.filter(toolkit::displayText(rightBox->text()).simplified()).size(), 1);
+        QTest::qWait(1200);
+        QVERIFY(shown);
+        dropWrong();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shown);
+        // The keyboard's way onto the box shows it as well, while the focus is shown.
+        delete outline();
         QTest::mouseMove(handle, background);
+        live->setKeyboardInUse(true);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(target, &focusIn);
         QVERIFY(outline());
 
+        // Filled right, the box drops its hint, and the message line its hint line.
         pressAndMoveTo(handle, centreOf(rightBox), centreOf(target));
         release(handle, centreOf(target));
         QVERIFY(target->text() != before.join(""));
         QVERIFY(boxes(live) != before);
+        QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(target->accessibleDescription(), storedDescription);
+        QCOMPARE(message->text(), instruction);
 
         // A new opening: the stored tooltip, and one refusal is not enough for a hint.
         m_registry->unload(window);

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
 #include "canvas/figure.h"
@@ -13,6 +14,7 @@
 #include "diagram/answerkey.h"
 #include "program/program.h"
 #include "study/studyform.h"
+#include "tests/support/program.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -107,28 +109,33 @@ private Q_SLOTS:
 
     // The diagram, the proof and the wrap-up of each example, from the main menu and back to it,
     // with keys only: the same end states and marks as with the mouse.
-    void everyChainByKeyboard_data() {
-        QTest::addColumn<int>("n");
-        for (int n = 1; n <= 6; ++n)
-            QTest::newRow(qPrintable(QStringLiteral("example %1").arg(n))) << n;
-    }
+    void everyChainByKeyboard_data() { support::addExampleRows(); }
     void everyChainByKeyboard() {
-        QFETCH(int, n);
-        const auto name = [n](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
+        QFETCH(int, example);
+        const app::Example* declared = app::catalogue().example(example);
+        QVERIFY(declared);
+        const auto window = [&](app::Activity activity) {
+            return support::windowOf(example, activity);
+        };
+        const auto companion = [&](app::Activity activity) {
+            return support::companionOf(example, activity);
+        };
+        const QString studyWindow = window(app::Activity::Study);
         Keyboard k;
         QVERIFY(k.waitActive(kMenu));
 
         // The study: the figure built with the cross and Enter, then its points moved with their
         // letter, Space, the arrows and Space, until CONTINUER shows.
-        k.choose(digit(n), Qt::Key_E);
-        QVERIFY(k.waitActive(name("exemple%1p")));
-        LiveWindow* study = k.window(name("exemple%1p"));
+        k.choose(Qt::Key(declared->menu.mnemonic.unicode()),
+                 Qt::Key(declared->activityMenus[0].mnemonic.unicode()));
+        QVERIFY(k.waitActive(studyWindow));
+        LiveWindow* study = k.window(studyWindow);
         auto* surface = qobject_cast<canvas::Canvas*>(study->clientArea()->surface());
         QVERIFY(surface);
         k.tabTo(surface);
         QPushButton* next = study->button(QStringLiteral("Command1"));
         TextBox* message = study->textBox(QStringLiteral("Text1"));
-        auto* form = static_cast<study::StudyForm*>(k.registry.form(name("exemple%1p")));
+        auto* form = static_cast<study::StudyForm*>(k.registry.form(studyWindow));
         for (int step = 0; step < 80 && next->isHidden(); ++step) {
             if (!message->text().contains(QStringLiteral("Déplacer"))) {
                 // A press somewhere else each time, round the middle of the figure.
@@ -157,12 +164,12 @@ private Q_SLOTS:
         k.press(next);
 
         // The diagram: every statement and every property onto its box.
-        QCOMPARE(k.registry.openWindows(),
-                 sorted({kMenu, name("exemple%1sch"), name("figure%1sch")}));
+        QCOMPARE(k.registry.openWindows(), sorted({kMenu, window(app::Activity::Diagram),
+                                                   companion(app::Activity::Diagram)}));
         // The keyboard stays in the activity window; its companion is a panel of it.
-        QVERIFY(k.waitActive(name("exemple%1sch")));
-        LiveWindow* diagram = k.window(name("exemple%1sch"));
-        const diagram::AnswerKey key = diagram::storedAnswerKey(name("exemple%1sch"));
+        QVERIFY(k.waitActive(window(app::Activity::Diagram)));
+        LiveWindow* diagram = k.window(window(app::Activity::Diagram));
+        const diagram::AnswerKey key = diagram::storedAnswerKey(window(app::Activity::Diagram));
         for (const diagram::StatementRow& row : key.statements) {
             TextBox* source = diagram->textBox(key.sources, row.source);
             TextBox* slot = diagram->textBox(QStringLiteral("Text5"), row.slot);
@@ -177,13 +184,14 @@ private Q_SLOTS:
             QCOMPARE(slot->text(), row.label);
         }
         k.press(diagram->button(QStringLiteral("Command1")));
-        QCOMPARE(k.registry.openWindows(), sorted({kMenu, name("exemple%1"), name("figure%1")}));
+        QCOMPARE(k.registry.openWindows(), sorted({kMenu, window(app::Activity::Writing),
+                                                   companion(app::Activity::Writing)}));
 
         // The proof: all but the last line, VERIFIER, the last line, VERIFIER: 18 out of 20.
         // The keyboard stays in the activity window; its companion is a panel of it.
-        QVERIFY(k.waitActive(name("exemple%1")));
-        LiveWindow* proof = k.window(name("exemple%1"));
-        const writing::ProofData* data = writing::storedProof(name("exemple%1"));
+        QVERIFY(k.waitActive(window(app::Activity::Writing)));
+        LiveWindow* proof = k.window(window(app::Activity::Writing));
+        const writing::ProofData* data = writing::storedProof(window(app::Activity::Writing));
         QVERIFY(data);
         const auto place = [&](const writing::AnswerRow& row) {
             k.carry(proof->textBox(data->sourceArray, row.source),
@@ -204,12 +212,13 @@ private Q_SLOTS:
         QCOMPARE(writing::verdictFor(lines, lines, 2).mark, std::optional(18));
         QVERIFY(verify->isHidden());
         k.press(proof->button(QStringLiteral("Command1")));
-        QCOMPARE(k.registry.openWindows(), sorted({kMenu, name("exemple%1s"), name("figure%1s")}));
+        QCOMPARE(k.registry.openWindows(),
+                 sorted({kMenu, window(app::Activity::WrapUp), companion(app::Activity::WrapUp)}));
 
         // The wrap-up: its companion's CONTINUER, reached by Tab after the page, leads back to
         // the menu.
-        QVERIFY(k.waitActive(name("exemple%1s")));
-        k.press(k.window(name("figure%1s"))->button(QStringLiteral("Command1")));
+        QVERIFY(k.waitActive(window(app::Activity::WrapUp)));
+        k.press(k.window(companion(app::Activity::WrapUp))->button(QStringLiteral("Command1")));
         QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
     }
 

@@ -493,9 +493,7 @@ private Q_SLOTS:
 
     // In every rédaction window IMPRIMER covers none of the controls the window shows, and
     // comes back hidden when the window is opened again.
-    void printButtonInEveryWindow_data() {
-        support::addExampleRows();
-    }
+    void printButtonInEveryWindow_data() { support::addExampleRows(); }
     void printButtonInEveryWindow() {
         QFETCH(int, example);
         const QString name = support::windowOf(example, app::Activity::Writing);

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <deque>
 
+#include "app/chain.h"
 #include "tests/robustness/pupil.h"
 #include "tests/support/session.h"
 #include "toolkit/layout.h"
@@ -107,13 +108,11 @@ private Q_SLOTS:
     void aDragLastsUntilTheButtonIsReleased_data() {
         QTest::addColumn<QString>("companion");
         QTest::addColumn<QString>("window");
-        for (int n = 1; n <= 6; ++n) {
-            for (const char* suffix : {"sch", ""}) {
-                const QString window = QStringLiteral("exemple%1%2").arg(n).arg(suffix);
-                QTest::newRow(qPrintable(window))
-                    << QStringLiteral("figure%1%2").arg(n).arg(suffix) << window;
+        for (const app::ExampleChain& chain : app::exampleChains())
+            for (app::Activity activity : {app::Activity::Diagram, app::Activity::Writing}) {
+                const QString window = chain[activity].window.toString();
+                QTest::newRow(qPrintable(window)) << chain[activity].companion.toString() << window;
             }
-        }
     }
     void aDragLastsUntilTheButtonIsReleased() {
         QFETCH(QString, companion);

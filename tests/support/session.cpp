@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "app/catalogue.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 
@@ -20,10 +21,11 @@ const QString kMenu = QString::fromUtf8("sommairedémo");
 const std::vector<Pair>& companionPairs() {
     static const std::vector<Pair> pairs = [] {
         std::vector<Pair> all;
-        for (int n = 1; n <= 6; ++n)
-            for (const char* suffix : {"sch", "", "s"})
-                all.push_back({QStringLiteral("figure%1%2").arg(n).arg(QLatin1String(suffix)),
-                               QStringLiteral("exemple%1%2").arg(n).arg(QLatin1String(suffix))});
+        for (const app::ExampleChain& chain : app::exampleChains())
+            for (app::Activity activity :
+                 {app::Activity::Diagram, app::Activity::Writing, app::Activity::WrapUp})
+                all.push_back(
+                    {chain[activity].companion.toString(), chain[activity].window.toString()});
         return all;
     }();
     return pairs;
@@ -31,8 +33,8 @@ const std::vector<Pair>& companionPairs() {
 
 QStringList drawingWindows() {
     QStringList names;
-    for (int n = 1; n <= 6; ++n)
-        names << QStringLiteral("exemple%1p").arg(n);
+    for (const app::ExampleChain& chain : app::exampleChains())
+        names << chain[app::Activity::Study].window.toString();
     for (const Pair& pair : companionPairs())
         names << pair.companion;
     return names;
@@ -235,28 +237,32 @@ void clickAround(Session& session, const QString& window, int clicks) {
 }  // namespace
 
 QString walkEveryExample(Session& session) {
-    for (int n = 1; n <= 6; ++n) {
-        const auto name = [n](const char* pattern) { return QString::fromLatin1(pattern).arg(n); };
+    for (const auto& example : app::catalogue().examples()) {
+        const app::ExampleChain& chain = example->chain;
+        const auto name = [&](app::Activity activity) { return chain[activity].window.toString(); };
+        const auto companion = [&](app::Activity activity) {
+            return chain[activity].companion.toString();
+        };
         // Each activity: the window whose figure gets a few clicks, then the CONTINUER that
         // leaves it.
         const std::pair<QString, QString> steps[] = {
-            {name("exemple%1p"), name("exemple%1p")},
-            {name("figure%1sch"), name("exemple%1sch")},
-            {name("figure%1"), name("exemple%1")},
-            {name("figure%1s"), name("figure%1s")},
+            {name(app::Activity::Study), name(app::Activity::Study)},
+            {companion(app::Activity::Diagram), name(app::Activity::Diagram)},
+            {companion(app::Activity::Writing), name(app::Activity::Writing)},
+            {companion(app::Activity::WrapUp), companion(app::Activity::WrapUp)},
         };
-        QString fault = chooseMenuEntry(session, QString::fromUtf8("menuétude%1").arg(n));
+        QString fault = chooseMenuEntry(session, example->activityMenus[0].name);
         for (const auto& [figure, leaving] : steps) {
             if (!fault.isEmpty())
                 break;
-            clickAround(session, figure, figure.startsWith(QLatin1String("exemple")) ? 12 : 3);
+            clickAround(session, figure, figure == name(app::Activity::Study) ? 12 : 3);
             fault = clickButton(session, leaving, QStringLiteral("Command1"));
         }
         if (fault.isEmpty() && session.registry().openWindows() != QStringList{kMenu})
             fault =
                 QStringLiteral("the chain left ") + session.registry().openWindows().join(u", ");
         if (!fault.isEmpty())
-            return QStringLiteral("example %1: ").arg(n) + fault;
+            return example->id + QStringLiteral(": ") + fault;
     }
     return {};
 }

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+#include "authoring/authoredexample.h"
+#include "authoring/findings.h"
+
+namespace authoring {
+
+// Everything that is wrong in a read example, beyond its form: names that name nothing, a figure
+// that cannot be built at its first places, a diagram and a proof that do not agree, links and
+// hints that point at nothing, a page that does not read, windows that do not fit.
+Findings verify(const AuthoredExample& example);
+
+// Reads and checks the example of a folder: its findings, empty when it is sound.
+Findings verifyFolder(const QString& folder);
+
+// The author's command: says each finding on a line of `out`, or that the example is sound.
+// Its exit status: 0 when sound, 1 otherwise.
+int runVerifier(const QString& folder, QTextStream& out);
+
+// Writes the example's windows, hints and links in the stored form into `target`
+// (windows/<name>.json, hints.json, links.json). Its exit status, as above.
+int writeStoredForm(const QString& folder, const QString& target, QTextStream& out);
+
+}  // namespace authoring

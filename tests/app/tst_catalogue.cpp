@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/catalogue.h"
+#include "app/mainmenu.h"
+#include "app/statementlinks.h"
+#include "app/windowregistry.h"
+#include "diagram/hints.h"
+#include "program/program.h"
+
+using app::Activity;
+
+namespace {
+
+// The catalogue of the shipped examples and a seventh, declared only in the test's own content.
+const QString kSevenExamples = QStringLiteral(":/content/examples/catalogue-seven.json");
+
+// Records what CONTINUER asks of the windows, in order.
+class RecordingNavigator : public app::Navigator {
+public:
+    QStringList steps;
+    void show(const QString& window) override { steps << QStringLiteral("show ") + window; }
+    void unload(const QString& window) override { steps << QStringLiteral("unload ") + window; }
+    const canvas::Canvas* surfaceOf(const QString&) const override { return nullptr; }
+};
+
+const char* const kOneExample = R"({"examples": ["exA"]})";
+
+// An example's declaration, whole unless a test spoils it.
+QString exampleDeclaration() {
+    return QStringLiteral(R"({
+  "title": "Exemple A", "page": "a.rtf",
+  "menu": {"name": "menua", "caption": "EXEMPLE A", "mnemonic": "A"},
+  "activities": {
+    "study": {"window": "ap", "menu": {"name": "m1", "caption": "Etude", "mnemonic": "E"}},
+    "diagram": {"window": "asch", "companion": "fsch", "companionLeft": 1, "companionTop": 2,
+                "entry": "companion", "leave": "companionFirst",
+                "menu": {"name": "m2", "caption": "Schéma", "mnemonic": "S"}},
+    "writing": {"window": "a", "companion": "f", "companionLeft": 1, "companionTop": 2,
+                "entry": "companion", "leave": "windowFirst",
+                "menu": {"name": "m3", "caption": "Rédaction", "mnemonic": "R"}},
+    "wrapUp": {"window": "as", "companion": "fs", "companionLeft": 1, "companionTop": 2,
+               "entry": "window", "leave": "companionFirst",
+               "menu": {"name": "m4", "caption": "Mise au point", "mnemonic": "M"}}
+  }
+})");
+}
+
+bool write(const QString& path, const QString& text) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+}  // namespace
+
+class TestCatalogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Before anything asks for the program's catalogue.
+    void initTestCase() { app::useCatalogueFile(kSevenExamples); }
+
+    // A catalogue that cannot be used says what is wrong and in which file.
+    void unusableCatalogues_data() {
+        QTest::addColumn<QString>("catalogue");  // empty: no catalogue file
+        QTest::addColumn<QString>("spoilt");     // in the example's declaration: what, by what
+        QTest::addColumn<QString>("by");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no catalogue") << ""
+                                      << ""
+                                      << ""
+                                      << "catalogue.json: missing";
+        QTest::newRow("not JSON") << "{"
+                                  << ""
+                                  << ""
+                                  << "catalogue.json: ";
+        QTest::newRow("no list") << R"({"examples": 1})"
+                                 << ""
+                                 << ""
+                                 << "\"examples\" is missing or not a list";
+        QTest::newRow("a folder outside") << R"({"examples": ["../exA"]})"
+                                          << ""
+                                          << ""
+                                          << "an example is not named by its folder";
+        QTest::newRow("no declaration") << R"({"examples": ["exB"]})"
+                                        << ""
+                                        << ""
+                                        << "exB/example.json: missing";
+        QTest::newRow("no title") << kOneExample << "\"title\""
+                                  << "\"titre\""
+                                  << "exA/example.json: \"title\" is missing or not a text";
+        QTest::newRow("a mnemonic outside its caption")
+            << kOneExample << "\"mnemonic\": \"A\""
+            << "\"mnemonic\": \"Z\""
+            << "the mnemonic of menua is not one character of its caption";
+        QTest::newRow("an unknown entry") << kOneExample << "\"entry\": \"window\""
+                                          << "\"entry\": \"fenêtre\""
+                                          << "wrapUp: \"entry\" is not one of the expected words";
+        QTest::newRow("a companion missing") << kOneExample << "\"companion\": \"f\","
+                                             << ""
+                                             << "writing: \"companion\" is missing or not a text";
+        QTest::newRow("a window in two examples") << R"({"examples": ["exA", "exA"]})"
+                                                  << ""
+                                                  << ""
+                                                  << "ap belongs to another example already";
+    }
+    void unusableCatalogues() {
+        QFETCH(QString, catalogue);
+        QFETCH(QString, spoilt);
+        QFETCH(QString, by);
+        QFETCH(QString, error);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("catalogue.json"));
+        if (!catalogue.isEmpty())
+            QVERIFY(write(file, catalogue));
+        QString declaration = exampleDeclaration();
+        if (!spoilt.isEmpty()) {
+            QVERIFY(declaration.contains(spoilt));
+            declaration.replace(spoilt, by);
+        }
+        QVERIFY(write(dir.filePath(QStringLiteral("exA/example.json")), declaration));
+        QString reason;
+        QVERIFY(!app::Catalogue::read(file, &reason));
+        QVERIFY2(reason.contains(error), qPrintable(reason));
+    }
+
+    // A seventh example, declared in data only, has its menu entries, its chain, its links and
+    // its hints, and its diagram and proof are registered.
+    void aSeventhExampleNeedsNoCode() {
+        QCOMPARE(app::catalogue().examples().size(), std::size_t(7));
+        const app::Example* seventh = app::catalogue().example(7);
+        QVERIFY(seventh);
+        QCOMPARE(seventh->id, QStringLiteral("exemple7"));
+        QCOMPARE(seventh->title, QStringLiteral("Exemple 7 : un exemple ajouté"));
+
+        const toolkit::WindowLayout* menu = app::mainMenuLayout();
+        QVERIFY(menu);
+        QStringList top;
+        for (const toolkit::MenuEntryLayout& entry : menu->menu)
+            top << entry.caption;
+        QCOMPARE(top,
+                 (QStringList{"INTRODUCTION", "EXEMPLE 1", "EXEMPLE 2", "EXEMPLE 3", "EXEMPLE 4",
+                              "EXEMPLE 5", "EXEMPLE 6", "EXEMPLE 7", "INFORMATIONS"}));
+        const toolkit::MenuEntryLayout& entry = menu->menu.at(7);
+        QCOMPARE(entry.mnemonic, QChar(u'7'));
+        QStringList shows;
+        for (const toolkit::MenuEntryLayout& sub : entry.entries)
+            shows << sub.shows;
+        QCOMPARE(shows, (QStringList{"exemple7p", "figure7sch", "figure7", "exemple7s"}));
+
+        // Its diagram's CONTINUER unloads the diagram first, as its row says, and enters the
+        // proof by its companion.
+        RecordingNavigator navigator;
+        app::continueFrom(navigator, 7, Activity::Diagram);
+        QCOMPARE(navigator.steps,
+                 (QStringList{"unload exemple7sch", "unload figure7sch", "show figure7"}));
+        QCOMPARE(app::activityWindows(7, Activity::Diagram).companionTopLeft, QPointF(4321, 300));
+
+        const app::WindowLinks* links = app::storedLinks(QStringLiteral("exemple7sch"));
+        QVERIFY(links);
+        QCOMPARE(links->figure, QStringLiteral("figure7sch"));
+        QCOMPARE(links->texts.size(), std::size_t(1));
+        QCOMPARE(links->texts.front().objects, (QStringList{"A", "[AB]"}));
+
+        const std::vector<diagram::BoxHint> hints =
+            diagram::storedHints(QStringLiteral("exemple7sch"));
+        QCOMPARE(hints.size(), std::size_t(1));
+        QCOMPARE(hints.front().text, QStringLiteral("Il faut ici une hypothèse."));
+
+        app::WindowRegistry registry;
+        program::registerAllForms(registry);
+        for (const char* window : {"exemple7sch", "exemple7", "exemple7s"})
+            QVERIFY2(registry.form(QString::fromLatin1(window)), window);
+    }
+};
+
+QTEST_MAIN(TestCatalogue)
+#include "tst_catalogue.moc"

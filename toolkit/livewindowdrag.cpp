@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The drag of text boxes inside a live window, by the mouse and by the keyboard.
+#include <QFrame>
+
+#include "toolkit/accessibility.h"
+#include "toolkit/livewindow.h"
+#include "toolkit/units.h"
+
+namespace toolkit {
+
+// ---- the automatic drag of text boxes ----
+
+QWidget* LiveWindow::controlAt(QPoint clientPos) const {
+    QWidget* w = m_client->childAt(clientPos);
+    while (w && w != m_client) {
+        for (const Entry& entry : m_controls)
+            if (entry.widget == w)
+                return w;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+DragArgs LiveWindow::dragArgsAt(QPoint globalPos, DragState state) const {
+    return dragArgsOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos, state);
+}
+
+DragArgs LiveWindow::dragArgsOver(QWidget* target, QPoint globalPos, DragState state) const {
+    DragArgs args;
+    args.source = m_dragSource;
+    args.state = state;
+    // A disabled control takes no drag events: they belong to the window, as with a press.
+    if (target && !target->isEnabled())
+        target = nullptr;
+    args.targetWidget = target;
+    const QPoint local =
+        target ? target->mapFromGlobal(globalPos) : m_client->mapFromGlobal(globalPos);
+    args.position = QPointF(pixelsToTwips(local.x()), pixelsToTwips(local.y()));
+    if (target)
+        args.target = idOf(target);
+    return args;
+}
+
+void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
+    if (!m_events || !source || !source->isVisible() || !source->isEnabled())
+        return;
+    cancelDrag();
+    m_dragSource = source;
+    m_dragOffset = globalPos - source->mapToGlobal(QPoint(0, 0));
+    auto* outline = new QFrame(m_client);
+    outline->setObjectName(QStringLiteral("dragOutline"));
+    outline->setFrameShape(QFrame::Box);
+    outline->setLineWidth(std::max(1, int(scaleFactor())));
+    outline->setStyleSheet(
+        QStringLiteral("QFrame { border: %1px dashed black; background: transparent; }")
+            .arg(std::max(1, int(scaleFactor()))));
+    outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+    outline->setGeometry(QRect(m_client->mapFromGlobal(globalPos - m_dragOffset), source->size()));
+    outline->show();
+    outline->raise();
+    // A companion panel stays above the activity's controls, the dragged outline included.
+    for (auto* panel : m_client->findChildren<LiveWindow*>(QString(), Qt::FindDirectChildrenOnly))
+        panel->raise();
+    m_dragOutline = outline;
+    m_dragLastTarget = nullptr;
+    dragMoved(globalPos);
+}
+
+void LiveWindow::dragMoved(QPoint globalPos) {
+    if (m_dragSource)
+        moveOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos);
+}
+
+void LiveWindow::moveOver(QWidget* over, QPoint globalPos) {
+    if (m_dragOutline)
+        m_dragOutline->move(m_client->mapFromGlobal(globalPos - m_dragOffset));
+    DragArgs args = dragArgsOver(over, globalPos, DragState::Over);
+    QWidget* target = args.targetWidget;
+    if (target != m_dragLastTarget) {
+        if (m_dragLastTarget) {
+            DragArgs leave = args;
+            leave.targetWidget = m_dragLastTarget;
+            leave.target = idOf(m_dragLastTarget);
+            leave.position = QPointF(pixelsToTwips(m_dragLastTarget->mapFromGlobal(globalPos).x()),
+                                     pixelsToTwips(m_dragLastTarget->mapFromGlobal(globalPos).y()));
+            leave.state = DragState::Leave;
+            m_dragLastTarget = target;
+            m_events->dragOver(leave);
+            if (!m_dragSource)
+                return;  // the handler ended the drag
+        }
+        m_dragLastTarget = target;
+        args.state = DragState::Enter;
+    }
+    m_events->dragOver(args);
+}
+
+void LiveWindow::dragReleased(QPoint globalPos) {
+    if (m_dragSource)
+        releaseOver(controlAt(m_client->mapFromGlobal(globalPos)), globalPos);
+}
+
+void LiveWindow::releaseOver(QWidget* over, QPoint globalPos) {
+    const DragArgs args = dragArgsOver(over, globalPos, DragState::Over);
+    delete m_dragOutline;
+    m_dragLastTarget = nullptr;
+    // The source is kept until the drop has been delivered: the handler reads its text and Tag.
+    m_events->dragDropped(args);
+    m_dragSource = nullptr;
+    m_carried = false;
+}
+
+void LiveWindow::cancelDrag() {
+    delete m_dragOutline;
+    m_carried = false;
+    m_dragSource = nullptr;
+    m_dragLastTarget = nullptr;
+}
+
+// ---- the keyboard's drag ----
+
+void LiveWindow::pickUp(TextBox* source) {
+    if (!source || !source->isDraggable())
+        return;
+    dragStarted(source, source->mapToGlobal(source->rect().center()));
+    if (m_dragSource != source)
+        return;
+    m_carried = true;
+    announce(this, QStringLiteral("pris : ") + displayText(source->text()).simplified());
+}
+
+void LiveWindow::dropOn(QWidget* target) {
+    if (!isCarrying())
+        return;
+    const QWidget* at = target ? target : m_client;
+    const QPoint globalPos = at->mapToGlobal(at->rect().center());
+    const int announced = announcementCount();
+    const QString nameBefore = target ? target->accessibleName() : QString();
+    const QPointer<QWidget> dropped(target);
+    // Dropped where it was picked up, the box has not moved: no move to report.
+    if (target != m_dragLastTarget)
+        moveOver(target, globalPos);
+    if (m_dragSource)
+        releaseOver(target, globalPos);
+    // What the drop made of the box, unless the window said it already.
+    if (dropped && announcementCount() == announced && dropped->accessibleName() != nameBefore)
+        announce(dropped, dropped->accessibleName());
+}
+
+void LiveWindow::putBack() {
+    if (!isCarrying())
+        return;
+    const QString text = displayText(m_dragSource->text()).simplified();
+    cancelDrag();
+    announce(this, QStringLiteral("reposé : ") + text);
+}
+
+}  // namespace toolkit

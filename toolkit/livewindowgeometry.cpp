@@ -1,0 +1,196 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A live window's geometry: its controls placed and anchored, the window sized and kept in its
+// stored state, a companion docked as a panel of its activity window.
+#include <QScreen>
+#include <QTimer>
+
+#include "toolkit/livewindow.h"
+#include "toolkit/livewindowparts.h"
+#include "toolkit/units.h"
+
+namespace toolkit {
+
+namespace {
+
+constexpr Qt::WindowStates kSizedStates =
+    Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+
+}  // namespace
+
+void LiveWindow::setControlGeometry(QWidget* widget, const QRectF& twips) {
+    if (!widget)
+        return;
+    dropAnchor(widget);
+    widget->setGeometry(twipsToPixels(twips));
+}
+
+void LiveWindow::anchorToBottom(QWidget* control, const QRectF& twips,
+                                std::optional<double> rightMargin, double bottomMargin) {
+    if (!control)
+        return;
+    dropAnchor(control);
+    m_anchors.push_back({control, twips, rightMargin, bottomMargin});
+    applyAnchors();
+}
+
+void LiveWindow::fillClientArea(QWidget* control) {
+    if (!control)
+        return;
+    dropAnchor(control);
+    m_anchors.push_back({control, {}, std::nullopt, std::nullopt});
+    applyAnchors();
+}
+
+void LiveWindow::dropAnchor(QWidget* control) {
+    std::erase_if(m_anchors,
+                  [control](const Anchor& a) { return !a.control || a.control == control; });
+}
+
+QSizeF LiveWindow::clientSizeTwips() const {
+    QSize pixels = m_client->size();
+    if (!isVisible() || m_client->testAttribute(Qt::WA_PendingResizeEvent)) {
+        // Not laid out yet: the size the window is about to take.
+        pixels = m_geometryPixels.size();
+        if (m_layout.maximized && isWindow()) {
+            const QScreen* on = screen();
+            if (on)
+                pixels = on->availableGeometry().size() -
+                         QSize(0, m_menuBar ? m_menuBar->sizeHint().height() : 0);
+        }
+    }
+    return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+void LiveWindow::applyAnchors() {
+    const QSizeF client = clientSizeTwips();
+    for (const Anchor& anchor : m_anchors) {
+        if (!anchor.control)
+            continue;
+        if (!anchor.bottomMargin) {
+            anchor.control->setGeometry(QRect(QPoint(0, 0), twipsToPixels(client)));
+            continue;
+        }
+        const QSizeF size = anchor.placed.size();
+        const double left = anchor.rightMargin ? client.width() - size.width() - *anchor.rightMargin
+                                               : anchor.placed.left();
+        const double top = client.height() - size.height() - *anchor.bottomMargin;
+        anchor.control->setGeometry(twipsToPixels(QRectF(QPointF(left, top), size)));
+    }
+}
+
+QRectF LiveWindow::controlGeometry(QWidget* widget) const {
+    if (!widget)
+        return {};
+    const QRect g = widget->geometry();
+    return {pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(g.width()),
+            pixelsToTwips(g.height())};
+}
+
+void LiveWindow::setGeometryTwips(const QRectF& twips) {
+    m_geometryTwips = twips;
+    applyGeometry();
+}
+
+namespace {
+
+// Where a panel stands in its host's client area: its stored screen position allowed for the
+// title bar above that area.
+QRect panelPixels(const QRectF& twips) {
+    return twipsToPixels(twips.translated(0, -kDesignTitleBarTwips));
+}
+
+}  // namespace
+
+void LiveWindow::applyGeometry() {
+    if (isPanel()) {
+        m_geometryPixels = panelPixels(m_geometryTwips);
+        setGeometry(m_geometryPixels);
+        return;
+    }
+    const QRect pixels = twipsToPixels(m_geometryTwips);
+    move(pixels.topLeft());
+    const QSize size(pixels.width(),
+                     pixels.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
+    // A window stored with neither maximise box nor maximised state keeps its size.
+    if (m_layout.style == WindowStyle::Normal && !m_layout.maxButton && !m_layout.maximized)
+        setFixedSize(size);
+    else
+        resize(size);
+    m_geometryPixels = pixels;
+}
+
+void LiveWindow::dockInto(LiveWindow* host) {
+    if (!host || host == this || parentWidget() == host->clientArea())
+        return;
+    setParent(host->clientArea(), Qt::Widget | Qt::FramelessWindowHint);
+    applyGeometry();
+    host->narrowPagesBeside(geometry());
+}
+
+void LiveWindow::makeRoomForPanel(const QRectF& panelTwips) {
+    narrowPagesBeside(panelPixels(panelTwips));
+}
+
+void LiveWindow::narrowPagesBeside(const QRect& panel) {
+    // A page beside the panel ends where the panel starts, its scroll bar in sight. Narrowed
+    // once shown, it is laid out again at its new width.
+    for (RichTextView* view : controlsOf<RichTextView>()) {
+        const QRect g = view->geometry();
+        if (g.intersects(panel) && g.left() < panel.left())
+            view->setGeometry(QRect(g.topLeft(), QSize(panel.left() - g.left(), g.height())));
+    }
+}
+
+void LiveWindow::undock() {
+    if (isWindow())
+        return;
+    setParent(nullptr, flagsFor(m_layout));
+    applyGeometry();
+}
+
+QRectF LiveWindow::geometryTwips() const {
+    if (isPanel()) {
+        const QRect g = geometry();
+        QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()) + kDesignTitleBarTwips,
+                     pixelsToTwips(g.width()), pixelsToTwips(g.height()));
+        if (g.topLeft() == m_geometryPixels.topLeft())
+            twips.moveTopLeft(m_geometryTwips.topLeft());
+        if (g.size() == m_geometryPixels.size())
+            twips.setSize(m_geometryTwips.size());
+        return twips;
+    }
+    // The top-level's own size, not the client area's: that one is laid out only once shown.
+    const QRect g = geometry();
+    const int menuHeight = m_menuBar ? m_menuBar->sizeHint().height() : 0;
+    const QSize client(g.width(), g.height() - menuHeight);
+    QRectF twips(pixelsToTwips(g.x()), pixelsToTwips(g.y()), pixelsToTwips(client.width()),
+                 pixelsToTwips(client.height()));
+    if (g.topLeft() == m_geometryPixels.topLeft())
+        twips.moveTopLeft(m_geometryTwips.topLeft());
+    if (client == m_geometryPixels.size())
+        twips.setSize(m_geometryTwips.size());
+    return twips;
+}
+
+void LiveWindow::keepStoredState(Qt::WindowStates old) {
+    const Qt::WindowStates now = windowState();
+    // A window that cannot be moved stays maximised: a restore would leave it half-sized, its
+    // bottom controls out of sight.
+    if (m_layout.maximized && !m_layout.moveable && (old & Qt::WindowMaximized) &&
+        !(now & kSizedStates)) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && !(windowState() & kSizedStates))
+                showMaximized();
+        });
+    }
+    // Nor does a window without a maximise box grow to the screen.
+    if (!m_layout.maximized && !m_layout.maxButton && m_layout.style == WindowStyle::Normal &&
+        (now & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+                showNormal();
+        });
+    }
+}
+
+}  // namespace toolkit

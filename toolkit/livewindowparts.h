@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QProxyStyle>
+#include <QWidget>
+#include <map>
+
+#include "toolkit/layout.h"
+
+// What the parts of a live window share, kept by concern in the livewindow*.cpp files: the
+// window and its controls (livewindow.cpp), its geometry and docking, the drag of its boxes, the
+// keyboard's order and focus, the menu's keys. Only those files include this header.
+namespace toolkit {
+
+class LiveWindow;
+
+// The window a widget belongs to: a companion's panel is a window of its own.
+LiveWindow* nearestLiveWindow(QWidget* widget);
+
+// The frame flags a stored window asks for, alone or undocked.
+Qt::WindowFlags flagsFor(const WindowLayout& layout);
+
+// Brings every key press to the window of the widget that has the focus, and every press of the
+// mouse too, which ends the showing of the keyboard focus.
+class KeyboardRouter : public QObject {
+public:
+    static void ensure();
+
+protected:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// The frame around the control that has the keyboard focus, hidden until a control has it.
+QWidget* newFocusFrame(QWidget* parent);
+
+// The menu bar's own style: each entry's key underlined while the keyboard drives the menus, and
+// never otherwise, so that the captions show as stored.
+class MnemonicStyle : public QProxyStyle {
+public:
+    MnemonicStyle();
+
+    void setKey(const QString& caption, QChar key) { m_keys[caption] = key; }
+    void setShown(bool shown) { m_shown = shown; }
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+
+private:
+    QString withMarker(const QString& caption) const;
+
+    std::map<QString, QChar> m_keys;
+    bool m_shown = false;
+};
+
+}  // namespace toolkit
