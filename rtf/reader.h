@@ -26,7 +26,7 @@ inline constexpr int kMaxPhotoSide = 30000;
 // Laying out a page costs more than its length once it grows very tall (a few thousand letters
 // at the largest size freeze a view for minutes): a page ends where it would be laid out taller
 // than this, in screen pixels, at the width it is read for. About a thousand screens of text.
-inline constexpr double kMaxLaidOutHeight = 2'000'000;
+inline constexpr double kMaxLaidOutHeight = 4'000'000;
 
 struct RichTextOptions {
     // Screen pixels per design pixel. Sizes in a page (points, twips) are design sizes, at the

@@ -117,6 +117,8 @@ QStringList pageFolders() {
     } else {
         folders << QStringLiteral(PASAPAS_INSTALLED_DATA_DIR);
     }
+    // Where the build put them beside the program, for the suites and benchmarks built with it.
+    folders << QStringLiteral(PASAPAS_BUILT_PAGES_DIR);
     folders.removeDuplicates();
     return folders;
 }

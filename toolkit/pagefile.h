@@ -14,9 +14,9 @@ namespace toolkit {
 // user's data folder and then the system's ("pasapas" in each, as QStandardPaths gives them:
 // ~/.local/share/pasapas/ or $XDG_DATA_HOME/pasapas/, then /usr/local/share/pasapas/,
 // /usr/share/pasapas/), then the program's own pages: beside the program (as it is built), the
-// installed data folder, and the data folder of an installation that was moved elsewhere
-// (beside the program's bin/). So a teacher's own page of the same name replaces the shipped
-// one, wherever the program is started from.
+// installed data folder, the data folder of an installation that was moved elsewhere (beside
+// the program's bin/), and the folder the build put them in. So a teacher's own page of the same
+// name replaces the shipped one, wherever the program is started from.
 QStringList pageFolders();
 
 struct PageLookup {

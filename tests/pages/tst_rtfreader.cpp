@@ -586,7 +586,8 @@ void RichTextReaderTest::limits_data() {
 
     const qsizetype max = rtf::kMaxRichTextBytes;
     QTest::newRow("over-long page: read up to the limit")
-        << "{\\rtf1 " + QByteArray(max, 'a') + "}" << -1 << max - 7 << "longer than";
+        << "{\\rtf1 a{\\*\\unknown " + QByteArray(max, 'a') + "}b}" << -1 << qsizetype(1)
+        << "longer than";
     QTest::newRow("too many paragraphs: ends at the last one")
         << "{\\rtf1 " + repeated("a\\par ", rtf::kMaxRichTextParagraphs + 10) + "}"
         << rtf::kMaxRichTextParagraphs << qsizetype(rtf::kMaxRichTextParagraphs)
@@ -621,7 +622,7 @@ void RichTextReaderTest::layoutBound_data() {
     // Pages that froze a view in its layout for seconds to minutes.
     const QByteArray big = "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs270793 ";
     QTest::newRow("letters without a blank at the largest size")
-        << big + QByteArray(28000, 'a') + "}" << true;
+        << big + QByteArray(60000, 'a') + "}" << true;
     QTest::newRow("words at the largest size") << big + repeated("mot ", 2000) + "}" << false;
     QTest::newRow("a page of ordinary text")
         << "{\\rtf1 " + repeated("Un mot. ", 50000) + "}" << false;

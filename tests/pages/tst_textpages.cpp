@@ -333,9 +333,14 @@ void TextPagesTest::pageThatCannotBeShown() {
 }
 
 void TextPagesTest::missingPageInItsWindow() {
-    const QString page = kInstalledPages + u"/exemple4.rtf"_s;
-    QVERIFY(QFile::rename(page, page + ".absent"));
-    auto restore = qScopeGuard([&] { QFile::rename(page + ".absent", page); });
+    const QString pages[] = {kInstalledPages + u"/exemple4.rtf"_s,
+                             QStringLiteral(PASAPAS_BUILT_PAGES_DIR) + u"/exemple4.rtf"_s};
+    for (const QString& page : pages)
+        QVERIFY(QFile::rename(page, page + ".absent"));
+    auto restore = qScopeGuard([&] {
+        for (const QString& page : pages)
+            QFile::rename(page + ".absent", page);
+    });
 
     app::WindowRegistry registry;
     program::registerAllForms(registry);
