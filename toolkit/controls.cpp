@@ -103,8 +103,7 @@ QFont fontAtScale(const StoredFont& stored, double scale) {
     if (font.family() != stored.family)
         font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(
-        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scale))));
+    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scale))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -436,6 +435,19 @@ namespace {
 // a page read within it (all the pages shipped) is shown at once, as if read on the spot.
 constexpr std::chrono::milliseconds kWaitForPage{10};
 
+// Pages are read one after the other on a thread of their own that stays for the whole run:
+// what a page's reading allocates comes from one arena, used again by the next page, rather
+// than from a new thread's each time.
+QThreadPool& pageReader() {
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
 }  // namespace
 
 RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
@@ -475,33 +487,33 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     reading.scale = scaleFactor();
     reading.width = std::max(1, twipsToPixels(layout.geometry).width());
     QThread* const interfaceThread = thread();
-    QThreadPool::globalInstance()->start(
-        [job = m_job, reading, fileName = m_fileName, interfaceThread]() mutable {
-            reading.progress = [job](double done) {
-                const int percent = int(done * 100);
-                if (job->percent.exchange(percent) != percent)
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(),
-                        [job, percent] {
-                            if (job->view)
-                                job->view->showProgress(percent);
-                        },
-                        Qt::QueuedConnection);
-                return !job->cancelled.load();
-            };
-            OpenedPage page = readPage(fileName, reading);
-            if (page.document)
-                page.document->moveToThread(interfaceThread);
-            {
-                std::lock_guard lock(job->mutex);
-                job->page = std::move(page);
-            }
-            job->done.notify_all();
-            if (!job->cancelled)
+    pageReader().start([job = m_job, reading, fileName = m_fileName, interfaceThread]() mutable {
+        reading.progress = [job](double done) {
+            const int percent = int(done * 100);
+            QCoreApplication* const application = QCoreApplication::instance();
+            if (job->percent.exchange(percent) != percent && application)
                 QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [job] { PageReadingJob::arrive(job); },
+                    application,
+                    [job, percent] {
+                        if (job->view)
+                            job->view->showProgress(percent);
+                    },
                     Qt::QueuedConnection);
-        });
+            return !job->cancelled.load();
+        };
+        OpenedPage page = readPage(fileName, reading);
+        if (page.document)
+            page.document->moveToThread(interfaceThread);
+        {
+            std::lock_guard lock(job->mutex);
+            job->page = std::move(page);
+        }
+        job->done.notify_all();
+        if (QCoreApplication* const application = QCoreApplication::instance();
+            application && !job->cancelled)
+            QMetaObject::invokeMethod(
+                application, [job] { PageReadingJob::arrive(job); }, Qt::QueuedConnection);
+    });
     {
         std::unique_lock lock(m_job->mutex);
         m_job->done.wait_for(lock, kWaitForPage, [this] { return m_job->page.has_value(); });
