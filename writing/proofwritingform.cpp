@@ -78,7 +78,13 @@ void ProofWritingForm::onLoad() {
     }
     for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
         buttons.push_back(b);
-    window()->setKeyboardGroups({sentences, lines, buttons});
+    std::vector<QWidget*> statement;
+    if (toolkit::TextBox* box = textBox(kStatement)) {
+        box->setUse(toolkit::TextUse::Statement);
+        box->setSpokenPlace(QStringLiteral("énoncé"));
+        statement.push_back(box);
+    }
+    window()->setKeyboardGroups({statement, sentences, lines, buttons});
 }
 
 // IMPRIMER is a copy of CONTINUER under another name and caption, hidden until the proof is
@@ -144,11 +150,6 @@ void ProofWritingForm::makeRecord() {
     recorder.makeRecord(window(), std::move(made));
 }
 
-void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
-                                          int bottomMargin) {
-    placeAtBottom(role, rightMargin, bottomMargin);
-}
-
 void ProofWritingForm::placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                                      int bottomMargin) {
     const toolkit::ControlLayout* stored = window()->layout().control(role.name);
@@ -169,8 +170,8 @@ void ProofWritingForm::placeAtBottom(const QString& name, const QRectF& stored,
 }
 
 void ProofWritingForm::onActivate() {
-    placeAtBottomRight(kContinue, kContinueRight, kContinueBottom);
-    placeAtBottomRight(kVerify, 200, 600);
+    placeAtBottom(kContinue, kContinueRight, kContinueBottom);
+    placeAtBottom(kVerify, 200, 600);
     placeAtBottom(kMessage, std::nullopt, 300);
     toolkit::TextBox* message = textBox(kMessage);
     // Once the proof is complete the pupil's way on is CONTINUER; coming back from the companion
