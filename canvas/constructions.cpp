@@ -99,6 +99,10 @@ double distance(Point p, Point q) {
     return std::sqrt(square(q.x() - p.x()) + square(q.y() - p.y()));
 }
 
+double length(Point v) {
+    return std::hypot(v.x(), v.y());
+}
+
 Point symmetricPoint(Point a, Point i) {
     return {i.x() * 2 - a.x(), i.y() * 2 - a.y()};
 }

@@ -38,6 +38,9 @@ std::optional<LineEnds> lineThroughPointsByDrop(Point p1, Point p2, double far);
 // x = f(y), the steep form of the same line. Fails when y1 = y2.
 std::optional<LineEnds> lineThroughPointsSteep(Point p1, Point p2, double far);
 double distance(Point p, Point q);
+// The length of the vector v by hypot, which does not overflow where squaring would. The
+// figures' constructions keep distance above: the recorded drawings depend on its last bits.
+double length(Point v);
 // The point diametrically opposite A on the circle of centre I through A.
 Point symmetricPoint(Point a, Point i);
 // The orthogonal projection of A on (CD). Fails when C = D.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
+#include "canvas/constructions.h"
 #include "canvas/figure.h"
 #include "canvas/palette.h"
 #include "toolkit/logging.h"
@@ -136,9 +137,6 @@ std::optional<QColor> inkNamed(const QString& name, bool* known) {
 // Geometry of the situations, in the figure's unit, to a pixel.
 double cross(QPointF u, QPointF v) {
     return u.x() * v.y() - u.y() * v.x();
-}
-double length(QPointF v) {
-    return std::hypot(v.x(), v.y());
 }
 bool within(QPointF p, QPointF q, double pixel) {
     return length(p - q) < pixel;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
+#include "canvas/constructions.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/units.h"
 
@@ -16,10 +17,6 @@ const QString kLitOverlay = QStringLiteral("statement");
 const QString kSentenceOverlay = QStringLiteral("degenerate");
 
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-
-double length(QPointF v) {
-    return std::hypot(v.x(), v.y());
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "canvas/constructions.h"
 #include "canvas/overlay.h"
 #include "canvas/rasteriser.h"
 #include "toolkit/units.h"
@@ -16,17 +17,13 @@ namespace {
 constexpr int kBarrierWeight = 1000;
 constexpr double kClearance = 2;  // design pixels kept free round what is to be seen
 
-double length(QPointF v) {
-    return std::hypot(v.x(), v.y());
-}
-
 // The distance from p to the nearest and to the farthest point of the rectangle.
 std::pair<double, double> distances(QPointF p, const QRectF& r) {
     const double nx = std::clamp(p.x(), r.left(), r.right());
     const double ny = std::clamp(p.y(), r.top(), r.bottom());
     const double fx = std::max(std::abs(p.x() - r.left()), std::abs(p.x() - r.right()));
     const double fy = std::max(std::abs(p.y() - r.top()), std::abs(p.y() - r.bottom()));
-    return {length(QPointF(nx, ny) - p), std::hypot(fx, fy)};
+    return {length(QPointF(nx, ny) - p), length(QPointF(fx, fy))};
 }
 
 }  // namespace

@@ -3,12 +3,10 @@
 
 #include <cmath>
 
+#include "canvas/constructions.h"
+
 namespace canvas {
 namespace {
-
-double length(QPointF v) {
-    return std::hypot(v.x(), v.y());
-}
 
 // Distance from p to the line through a and b, or to the segment [ab].
 enum class Extent { WholeLine, Segment };
