@@ -12,10 +12,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextStream>
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
+
+#include "canvas/constructions.h"
 
 namespace {
 
@@ -30,11 +31,10 @@ const QColor kBuilt(31, 95, 191);
 const QColor kProved(198, 40, 40);
 const QColor kHelp(130, 130, 130);
 
-QPointF mid(QPointF a, QPointF b) {
-    return (a + b) / 2;
-}
+using canvas::midpoint;
+
 QPointF unit(QPointF v) {
-    return v / std::hypot(v.x(), v.y());
+    return v / canvas::length(v);
 }
 QPointF normal(QPointF v) {
     return {-v.y(), v.x()};
@@ -95,7 +95,7 @@ public:
     }
     // Equal lengths are marked with the same number of small strokes across the segment.
     void ticks(QPointF a, QPointF b, int count) {
-        const QPointF m = mid(a, b);
+        const QPointF m = midpoint(a, b);
         const QPointF along = unit(b - a);
         const QPointF across = unit(normal(b - a)) * 4;
         for (int i = 0; i < count; ++i) {
@@ -125,7 +125,7 @@ private:
 // Example 1: the perpendicular bisectors of a triangle meet at the centre of its circle.
 void triangleBisectors(Sketch& s) {
     const QPointF A(52, 150), B(222, 164), C(132, 40);
-    const QPointF O = *meet(mid(A, B), normal(B - A), mid(A, C), normal(C - A));
+    const QPointF O = *meet(midpoint(A, B), normal(B - A), midpoint(A, C), normal(C - A));
     const double r = QLineF(O, A).length();
     s.pen(kHelp, 1, Stroke::Dashed);
     s.circle(O, r);
@@ -133,21 +133,21 @@ void triangleBisectors(Sketch& s) {
     s.segment(O, B);
     s.segment(O, C);
     s.pen(kBuilt);
-    s.line(mid(A, B), mid(A, B) + normal(B - A));
-    s.line(mid(A, C), mid(A, C) + normal(C - A));
+    s.line(midpoint(A, B), midpoint(A, B) + normal(B - A));
+    s.line(midpoint(A, C), midpoint(A, C) + normal(C - A));
     s.pen(kProved, 1.6);
-    s.line(mid(B, C), mid(B, C) + normal(C - B));
+    s.line(midpoint(B, C), midpoint(B, C) + normal(C - B));
     s.pen(kGiven, 1.4);
     s.polygon({A, B, C});
     s.pen(kBuilt, 1);
-    s.rightAngle(mid(A, B), B, O);
-    s.rightAngle(mid(A, C), C, O);
-    s.ticks(A, mid(A, B), 1);
-    s.ticks(mid(A, B), B, 1);
-    s.ticks(A, mid(A, C), 2);
-    s.ticks(mid(A, C), C, 2);
+    s.rightAngle(midpoint(A, B), B, O);
+    s.rightAngle(midpoint(A, C), C, O);
+    s.ticks(A, midpoint(A, B), 1);
+    s.ticks(midpoint(A, B), B, 1);
+    s.ticks(A, midpoint(A, C), 2);
+    s.ticks(midpoint(A, C), C, 2);
     s.pen(kProved, 1);
-    s.rightAngle(mid(B, C), C, O);
+    s.rightAngle(midpoint(B, C), C, O);
     const QPointF g = (A + B + C) / 3;
     s.point(A, QStringLiteral("A"), A - g);
     s.point(B, QStringLiteral("B"), B - g);
@@ -157,7 +157,7 @@ void triangleBisectors(Sketch& s) {
 
 // Example 2: two parallelograms with the same diagonal [AC] make a third one, BFDE.
 void twoParallelograms(Sketch& s) {
-    const QPointF A(30, 150), C(250, 56), O = mid(A, C);
+    const QPointF A(30, 150), C(250, 56), O = midpoint(A, C);
     const QPointF B(196, 176), D = 2 * O - B;
     const QPointF E(86, 84), F = 2 * O - E;
     s.pen(kHelp, 1, Stroke::Dashed);
@@ -189,7 +189,7 @@ void twoParallelograms(Sketch& s) {
 // Example 3: the midpoints of the sides of any quadrilateral make a parallelogram.
 void midpointsQuadrilateral(Sketch& s) {
     const QPointF A(28, 118), B(104, 24), C(254, 66), D(186, 182);
-    const QPointF I = mid(A, B), J = mid(B, C), K = mid(C, D), L = mid(D, A);
+    const QPointF I = midpoint(A, B), J = midpoint(B, C), K = midpoint(C, D), L = midpoint(D, A);
     s.pen(kHelp, 1, Stroke::Dashed);
     s.segment(A, C);
     s.segment(B, D);
@@ -220,7 +220,7 @@ void midpointsQuadrilateral(Sketch& s) {
 // Example 4: in the parallelogram ABCD of centre O, H is where the heights from A and B of the
 // triangle ABO meet, so (OH) is its third height.
 void parallelogramHeights(Sketch& s) {
-    const QPointF A(28, 164), B(186, 164), C(252, 44), D(94, 44), O = mid(A, C);
+    const QPointF A(28, 164), B(186, 164), C(252, 44), D(94, 44), O = midpoint(A, C);
     const QPointF H = *meet(A, normal(O - B), B, normal(O - A));
     const QPointF footA = *meet(A, normal(O - B), B, O - B);
     const QPointF footB = *meet(B, normal(O - A), A, O - A);
@@ -256,8 +256,8 @@ struct TwoCircles {
     QPointF A{148, 36};
     QPointF C{52, 168};
     QPointF D{236, 160};
-    QPointF I = mid(A, C);
-    QPointF J = mid(A, D);
+    QPointF I = midpoint(A, C);
+    QPointF J = midpoint(A, D);
     double r1 = QLineF(A, C).length() / 2;
     double r2 = QLineF(A, D).length() / 2;
     QPointF B = *meet(A, normal(D - C), C, D - C);
