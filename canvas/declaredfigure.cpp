@@ -182,6 +182,12 @@ public:
             !readCompanion(json.value(QLatin1String("companion")).toObject(),
                            json.value(QLatin1String("places")).toObject()))
             return false;
+        for (const QJsonValue& v : json.value(QLatin1String("describe")).toArray()) {
+            DescribedPart part{v.toObject().value(QLatin1String("says")).toString(), {}};
+            for (const QJsonValue& need : v.toObject().value(QLatin1String("needs")).toArray())
+                part.needs << need.toString();
+            m_d.m_description.push_back(std::move(part));
+        }
         for (const QJsonValue& v : json.value(QLatin1String("situations")).toArray())
             if (!readSituation(v.toObject()))
                 return false;
@@ -428,7 +434,7 @@ private:
             {"coincide", Kind::Coincide},   {"aligned", Kind::Aligned},
             {"parallel", Kind::Parallel},   {"level", Kind::Level},
             {"undefined", Kind::Undefined}, {"undefinedAll", Kind::UndefinedAll},
-            {"outside", Kind::Outside}};
+            {"outside", Kind::Outside},     {"uses", Kind::Uses}};
         const QJsonObject when = o.value(QLatin1String("when")).toObject();
         for (const auto& [key, kind] : kinds) {
             if (!when.contains(QLatin1String(key)))
@@ -451,6 +457,12 @@ private:
             }
             situation.when.push_back(std::move(condition));
         }
+        const QJsonObject tells = o.value(QLatin1String("tells")).toObject();
+        for (const auto& [key, list] :
+             {std::pair{"flat", &situation.flat}, std::pair{"undefined", &situation.undefined},
+              std::pair{"old", &situation.old}})
+            for (const QJsonValue& v : tells.value(QLatin1String(key)).toArray())
+                *list << v.toString();
         if (situation.when.empty())
             return fail(QStringLiteral("situation \"%1\" has no condition").arg(situation.name));
         m_d.m_situations.push_back(std::move(situation));
@@ -560,17 +572,25 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
             }
             case Kind::Dot:
                 figure.dot(pointOf(step.a, figure), step.label, step.ink);
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
-            case Kind::Segment:
+            case Kind::Segment: {
                 surface.line(pointOf(step.a, figure), pointOf(step.b, figure), step.ink);
+                const QString p = m_declaration.nameOf(step.a), q = m_declaration.nameOf(step.b);
+                m_drawn.insert(u'[' + p + q + u']');
+                m_drawn.insert(u'[' + q + p + u']');
                 break;
+            }
             case Kind::Line:
                 drawLine(step, figure);
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
             case Kind::Circle:
                 surface.circle(pointOf(step.a, figure), numberOf(step.b), step.ink);
+                m_drawn.insert(QStringLiteral("cercle ") + m_declaration.nameOf(step.a));
                 break;
             case Kind::Place:
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 if (press) {
                     figure.setPoint(step.a, *press);
                     surface.setDrawWidth(4);
@@ -635,6 +655,23 @@ void FigureValues::drawLine(const DrawStep& step, Figure& figure) {
     } else {
         across(value.ends);
     }
+}
+
+QString FigureValues::describe(const Check& situation) const {
+    QStringList parts;
+    for (const DescribedPart& part : m_declaration.description()) {
+        bool drawn = true;
+        for (const QString& need : part.needs)
+            drawn = drawn && m_drawn.contains(need);
+        if (drawn)
+            parts << part.says;
+    }
+    QString text =
+        parts.isEmpty() ? QStringLiteral("figure vide") : parts.join(QStringLiteral(" ; "));
+    if (situation)
+        if (const std::optional<QString> sentence = explanation(*situation))
+            text += QStringLiteral(". ") + *sentence;
+    return text;
 }
 
 Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& drawing,
@@ -734,6 +771,14 @@ Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& dr
                         names = namesOf(g[0]);
                     break;
                 }
+                case Kind::Uses: {
+                    bool all = true;
+                    for (Ref r : g[0])
+                        all = all && r >= free && used[std::size_t(r - free)];
+                    if (all)
+                        names = QStringList();
+                    break;
+                }
                 case Kind::Outside:
                     for (Ref r : g[0])
                         if (const auto p = at(r); p && !frame.visible.normalized().contains(*p)) {
@@ -751,8 +796,15 @@ Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& dr
         }
         if (!holds)
             continue;
-        return Degeneracy{situation.name, situation.names.value_or(found.value_or(QStringList())),
-                          situation.says};
+        Degeneracy d{situation.name,      situation.names.value_or(found.value_or(QStringList())),
+                     situation.says,      situation.flat,
+                     situation.undefined, situation.old};
+        // The objects told of may be blanks too ("%2": the point that stays).
+        for (QStringList* told : {&d.flat, &d.undefined, &d.old})
+            for (QString& name : *told)
+                for (qsizetype k = d.names.size(); k >= 1; --k)
+                    name.replace(QLatin1Char('%') + QString::number(k), d.names[k - 1]);
+        return d;
     }
     return std::nullopt;
 }

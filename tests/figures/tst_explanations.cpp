@@ -16,6 +16,7 @@
 #include "toolkit/units.h"
 
 using namespace figuretest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -311,6 +312,52 @@ private Q_SLOTS:
 
     // A degenerate placement writes its sentence over the figure, never into it; a sound one
     // takes it away and leaves the figure exactly as drawn.
+    // What a screen reader hears of a figure: its own objects as the statements name them, and
+    // the sentence of a degenerate figure while it is shown.
+    void description_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<QPointF>>("construction");  // presses that build a study
+        QTest::addColumn<QList<QPointF>>("moves");         // from, to, from, to...
+        QTest::addColumn<QString>("description");
+        const QList<QPointF> parallelograms{{2, 4}, {4, 2}, {8, 3}, {5, 5}, {9, 9}};
+        QTest::newRow("study 2, sound")
+            << "exemple2p" << parallelograms << QList<QPointF>{}
+            << u"parallélogramme ABCD ; parallélogramme AECF ; quadrilatère BEDF"_s;
+        QTest::newRow("study 2, E on B")
+            << "exemple2p" << parallelograms << QList<QPointF>{{5, 5}, {4, 2}}
+            << u"parallélogramme ABCD ; parallélogramme AECF ; quadrilatère BEDF. B et E sont au "
+               "même endroit : BEDF est aplati, ABCD et AECF restent des parallélogrammes."_s;
+        QTest::newRow("figure 3, D on B")
+            << "figure3" << QList<QPointF>{} << QList<QPointF>{{220, 50}, {30, 130}}
+            << u"quadrilatère ABCD ; I milieu de [AB] ; J milieu de [BC] ; K milieu de [CD] ; L "
+               "milieu de [DA] ; quadrilatère IJKL ; diagonales [AC] et [BD]. B et D sont au même "
+               "endroit : I et L sont confondus, J et K aussi ; IJKL est aplati."_s;
+        QTest::newRow("figure 1 of the wrap-up page")
+            << "figure1s" << QList<QPointF>{} << QList<QPointF>{}
+            << u"triangle ABC ; médiatrice de [AB] ; médiatrice de [AC] ; médiatrice de [BC] ; "
+               "point O, où les médiatrices semblent se couper ; cercle de centre O passant par "
+               "A, B et C"_s;
+    }
+    void description() {
+        QFETCH(QString, window);
+        QFETCH(QList<QPointF>, construction);
+        QFETCH(QList<QPointF>, moves);
+        QFETCH(QString, description);
+        Program program;
+        QVERIFY(program.open(window));
+        canvas::Canvas* surface = program.surface(window);
+        QVERIFY(surface);
+        for (const QPointF& at : construction) {
+            surface->press(at);
+            surface->release(at);
+        }
+        for (qsizetype k = 0; k + 1 < moves.size(); k += 2) {
+            surface->press(moves[k]);
+            surface->release(moves[k + 1]);
+        }
+        QCOMPARE(surface->accessibleDescription(), description);
+    }
+
     void degenerateSentence_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QList<QPointF>>("construction");  // presses that build a study
@@ -326,8 +373,8 @@ private Q_SLOTS:
             "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont "
             "parallèles.");
         row("figure 1: B level with A", "figure1", {}, {30, 130}, {30, 20},
-            "[AB] est horizontal : sa médiatrice serait verticale, l'ordinateur ne sait pas la "
-            "tracer et garde l'ancienne.");
+            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; la médiatrice verte, "
+            "O, [OA], [OB] et [OC] restent à leur ancienne place.");
         row("figure 1: a sound move", "figure1s", {}, {200, 140}, {210, 140}, "");
         row("figure 2: E on [AC]", "figure2", {}, {160, 10}, {150, 80},
             "A, E et C sont alignés : le parallélogramme AECF est aplati sur une droite.");
@@ -338,11 +385,11 @@ private Q_SLOTS:
             "A, B et C sont alignés : ABCD est aplati, il n'y a plus de triangle ABO et ses "
             "hauteurs sont parallèles.");
         row("figure 5: J on I", "figure5", {}, {250, 100}, {150, 100},
-            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
-            "n'existe pas et reste à sa dernière place.");
+            "I et J sont au même endroit : un seul cercle, pas de second point commun ; le point B "
+            "reste à son ancienne place.");
         row("figure 6: A between I and J", "figure6sch", {}, {210, 65}, {200, 105},
-            "A, I et J sont alignés : les deux cercles se touchent seulement en A, B est confondu "
-            "avec A et la droite (AB) n'existe plus.");
+            "A, I et J sont alignés : B, N et M sont en A, C et D ; les droites rouges (AB), (CN) "
+            "et (DM) ne sont plus définies.");
         const QList<QPointF> triangle{{100, 100}, {300, 150}, {200, 300}, {5, 5},
                                       {5, 5},     {5, 5},     {5, 5}};
         row("study 1: C on (AB)", "exemple1p", triangle, {200, 300}, {500, 200},
@@ -351,8 +398,8 @@ private Q_SLOTS:
         const QList<QPointF> circles{{5, 5}, {4, 6}, {1, 1}, {7, 6},
                                      {1, 1}, {1, 1}, {1, 1}, {1, 1}};
         row("study 5: J on I, in centimetres", "exemple5p", circles, {7, 6}, {4.01, 6},
-            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
-            "n'existe pas et reste à sa dernière place.");
+            "I et J sont au même endroit : un seul cercle, pas de second point commun ; le point B "
+            "reste à son ancienne place.");
     }
     void degenerateSentence() {
         QFETCH(QString, window);
