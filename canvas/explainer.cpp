@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "canvas/canvas.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/units.h"
 
 namespace canvas {
@@ -14,9 +15,6 @@ namespace {
 const QString kLitOverlay = QStringLiteral("statement");
 const QString kSentenceOverlay = QStringLiteral("degenerate");
 
-constexpr int kLitWidth = 3;           // design pixels
-constexpr double kRingRadius = 6;      // design pixels
-constexpr double kRightAngleSide = 9;  // design pixels
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
 
 double length(QPointF v) {
@@ -60,15 +58,15 @@ void Explainer::light(const QStringList& objects) {
     if (objects == m_names)
         return;
     m_names = objects;
-    relight();
+    relight(Sentence::Placed);
 }
 
 void Explainer::refresh() {
-    relight();
+    relight(Sentence::LeftForNow);
     recheck();
 }
 
-void Explainer::relight() {
+void Explainer::relight(Sentence sentence) {
     m_lit.clear();
     QStringList said;
     const std::vector<DrawOp>& drawing = m_surface.displayList();
@@ -79,6 +77,9 @@ void Explainer::relight() {
             said << spokenName(name);
         }
     }
+    // A sentence shown moves out of the way of what is lit now.
+    if (sentence == Sentence::Placed && m_sentence)
+        placeSentence();
     if (m_lit.empty()) {
         m_surface.clearOverlay(kLitOverlay);
         if (m_plainDescription)
@@ -86,8 +87,12 @@ void Explainer::relight() {
         return;
     }
     const std::vector<FigureObject> objects = m_lit;
-    m_surface.setOverlay(kLitOverlay, kLitLayer,
-                         [objects](OverlayPainter& painter) { paintLit(painter, objects); });
+    const OverlayPainter measuring(nullptr, m_surface.mapping(), toolkit::scaleFactor(),
+                                   m_surface.rect(), m_surface.font());
+    const std::vector<QRectF> labels = KeepClear::labels(drawing, measuring);
+    m_surface.setOverlay(kLitOverlay, kLitLayer, [objects, labels](OverlayPainter& painter) {
+        paintLit(painter, objects, labels);
+    });
     if (!m_plainDescription)
         m_plainDescription = m_surface.accessibleDescription();
     const QString lit =
@@ -106,98 +111,78 @@ void Explainer::recheck() {
         if (m_sentence)
             m_surface.clearOverlay(kSentenceOverlay);
         m_sentence.reset();
+        m_ink = {};
         return;
     }
-    const QRectF box = sentenceRect(*sentence);
-    const QColor ink = m_surface.foreColor(), back = m_surface.backColor();
-    const QString text = *sentence;
-    m_surface.setOverlay(kSentenceOverlay, kSentenceLayer,
-                         [box, text, ink, back](OverlayPainter& painter) {
-                             painter.fillRect(box, back);
-                             painter.textBox(box, text, ink, kTextFlags);
-                         });
+    const bool news = sentence != m_sentence;
     m_sentence = sentence;
+    m_ink = InkMap(m_surface.image(), m_surface.backColor().rgb(), QRectF(m_surface.rect()));
+    placeSentence();
+    // Heard as it appears, as a message line is; a figure moved on in the same situation keeps
+    // its sentence unsaid.
+    if (news && m_surface.isVisible())
+        toolkit::announce(&m_surface, *m_sentence);
 }
 
-QRectF Explainer::sentenceRect(const QString& text) const {
-    const QFontMetricsF metrics(m_surface.font());
+void Explainer::placeSentence() {
     const double s = toolkit::scaleFactor();
     const QRectF area = m_surface.rect();
-    if (m_place == SentencePlace::UnderHint) {
-        const QRectF wrapped =
-            metrics.boundingRect(QRectF(0, 0, area.width(), 1e6), kTextFlags, text);
-        return {0, metrics.height(), area.width(), std::ceil(wrapped.height())};
-    }
-    // A study: the corner of the surface with the fewest drawn pixels and no control over it.
-    const double margin = 8 * s;
-    const double width = std::min(area.width() - 2 * margin, 480 * s);
-    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, width, 1e6), kTextFlags, text);
-    const QSizeF size(width, std::ceil(wrapped.height()));
-    std::vector<QRectF> candidates;
-    for (const double top : {margin, area.height() / 3, area.height() - margin - size.height()})
-        for (const double left : {margin, area.width() - margin - size.width()})
-            candidates.emplace_back(QPointF(left, top), size);
-    std::vector<QRect> controls;
+    const OverlayPainter measuring(nullptr, m_surface.mapping(), s, area, m_surface.font());
+    KeepClear keep;
+    keep.addDrawing(m_surface.displayList(), measuring);
+    keep.addLit(m_lit, measuring);
+    // A study's buttons and message line stand over its surface.
     if (const QWidget* client = m_surface.parentWidget()) {
         for (const QObject* child : client->children()) {
             const auto* widget = qobject_cast<const QWidget*>(child);
-            if (widget && widget != &m_surface && widget->isVisible())
-                controls.push_back(widget->geometry().translated(-m_surface.pos()));
+            if (widget && widget != &m_surface && widget->isVisible() && !widget->isWindow())
+                keep.addBarrier(QRectF(widget->geometry().translated(-m_surface.pos())));
         }
     }
-    const QImage& image = m_surface.image();
-    const double dpr = image.devicePixelRatio();
-    const QRgb back = m_surface.backColor().rgb() | 0xff000000u;
-    std::optional<QRectF> best;
-    qint64 bestCount = 0;
-    for (const QRectF& candidate : candidates) {
-        const QRect pixels = candidate.toAlignedRect();
-        bool covered = false;
-        for (const QRect& control : controls)
-            covered |= control.intersects(pixels);
-        if (covered)
-            continue;
-        const QRect inImage = QRect(QPoint(int(pixels.left() * dpr), int(pixels.top() * dpr)),
-                                    QSize(int(pixels.width() * dpr), int(pixels.height() * dpr)))
-                                  .intersected(image.rect());
-        qint64 drawn = 0;
-        for (int y = inImage.top(); y <= inImage.bottom(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = inImage.left(); x <= inImage.right(); ++x)
-                drawn += (line[x] | 0xff000000u) != back;
-        }
-        if (!best || drawn < bestCount) {
-            best = candidate;
-            bestCount = drawn;
-        }
-    }
-    return best.value_or(candidates.back());
+    const double widest = m_place == SentencePlace::Quietest ? 480 * s : area.width();
+    const double padding = 3 * s;
+    const QRectF box = roomForSentence(*m_sentence, m_surface.font(), kTextFlags, area, padding,
+                                       widest, keep, m_ink);
+    m_sentenceBox = box;
+    const QRectF inside = box.adjusted(padding, padding, -padding, -padding);
+    const QColor ink = m_surface.foreColor(), back = m_surface.backColor();
+    const QString text = *m_sentence;
+    m_surface.setOverlay(kSentenceOverlay, kSentenceLayer,
+                         [box, inside, text, ink, back](OverlayPainter& painter) {
+                             painter.fillRect(box, back);
+                             painter.textBox(inside, text, ink, kTextFlags);
+                         });
 }
 
-void paintLit(OverlayPainter& painter, const std::vector<FigureObject>& objects) {
+void paintLit(OverlayPainter& painter, const std::vector<FigureObject>& objects,
+              std::span<const QRectF> uncovered) {
     using Kind = FigureObject::Kind;
     const QColor colour = Explainer::litColour();
+    painter.leaveUncovered(uncovered);
     // One design pixel in the drawing's unit, for the ring and the square.
     const double s = toolkit::scaleFactor();
     const double unit = length(painter.toUnit({s, 0}) - painter.toUnit({0, 0}));
     for (const FigureObject& o : objects) {
         switch (o.kind) {
             case Kind::Point:
-                painter.circle(o.a, kRingRadius * unit, colour, 2);
+                painter.circle(o.a, lit::kRingRadius * unit, colour, 2);
                 break;
             case Kind::Segment:
             case Kind::Line:
-                painter.line(o.a, o.b, colour, kLitWidth);
+                painter.line(o.a, o.b, colour, lit::kWidth);
                 break;
             case Kind::Circle:
-                painter.circle(o.a, o.radius, colour, kLitWidth);
+                painter.circle(o.a, o.radius, colour, lit::kWidth);
                 break;
             case Kind::RightAngle: {
                 const QPointF u = o.a - o.b, v = o.c - o.b;
                 if (length(u) == 0 || length(v) == 0)
                     break;
-                const QPointF du = u / length(u) * (kRightAngleSide * unit);
-                const QPointF dv = v / length(v) * (kRightAngleSide * unit);
+                // The angle is its two arms as much as its corner.
+                painter.line(o.b, o.a, colour, lit::kWidth);
+                painter.line(o.b, o.c, colour, lit::kWidth);
+                const QPointF du = u / length(u) * (lit::kRightAngleSide * unit);
+                const QPointF dv = v / length(v) * (lit::kRightAngleSide * unit);
                 painter.line(o.b + du, o.b + du + dv, colour, 2);
                 painter.line(o.b + du + dv, o.b + dv, colour, 2);
                 break;

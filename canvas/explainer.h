@@ -9,20 +9,22 @@
 #include <vector>
 
 #include "canvas/degenerate.h"
+#include "canvas/explainerroom.h"
 #include "canvas/figureobjects.h"
 
 namespace canvas {
 
 class Canvas;
 
-// Where a figure writes what has gone wrong with it: under its hint line (a companion figure), or
-// in the corner of the surface where the drawing and the window's controls leave the most room
-// (a study, whose construction fills the window).
+// How wide the sentence that says what has gone wrong may be: as wide as a companion figure
+// (UnderHint), or a column of a study's wide surface (Quietest). Either way it stands where it
+// covers no point, label, lit object or control, and as little of the drawing as it can.
 enum class SentencePlace { UnderHint, Quietest };
 
 // What a figure says of itself on its surface, above the drawing and without touching it: the
 // objects a text names, lit while the pupil is on the text, and the sentence that explains a
-// degenerate figure. Both follow every change of the figure. It lives as a child of the surface.
+// degenerate figure, said to a screen reader as it appears. Both follow every change of the
+// figure. It lives as a child of the surface.
 class Explainer : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
     void light(const QStringList& objects);
     const std::vector<FigureObject>& lit() const { return m_lit; }
     const std::optional<QString>& sentence() const { return m_sentence; }
+    // Where the sentence stands, in widget pixels (empty without one).
+    QRectF sentenceBox() const { return m_sentence ? m_sentenceBox : QRectF(); }
 
     // Checks the figure again and follows its objects where they are now.
     void refresh();
@@ -50,9 +54,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void relight();
+    enum class Sentence { Placed, LeftForNow };
+    void relight(Sentence sentence);
     void recheck();
-    QRectF sentenceRect(const QString& text) const;
+    // Stands the sentence where it hides least of what is now drawn and lit.
+    void placeSentence();
 
     Canvas& m_surface;
     int m_example;
@@ -61,14 +67,16 @@ private:
     QStringList m_names;
     std::vector<FigureObject> m_lit;
     std::optional<QString> m_sentence;
+    QRectF m_sentenceBox;
+    InkMap m_ink;  // of the drawing the sentence was last checked against
     std::optional<QString> m_plainDescription;  // the surface's own, while something is lit
 };
 
 // Frame of a surface: one design pixel and the visible area, in its unit.
 Frame frameOf(const Canvas& surface);
 
-// Draws lit objects: a thicker stroke for lines and circles, a ring round each point, a square
-// in each right angle.
-void paintLit(OverlayPainter& painter, const std::vector<FigureObject>& objects);
+// Draws lit objects (see canvas::lit), leaving the rectangles `uncovered` as they are.
+void paintLit(OverlayPainter& painter, const std::vector<FigureObject>& objects,
+              std::span<const QRectF> uncovered = {});
 
 }  // namespace canvas

@@ -29,6 +29,25 @@ OverlayPainter::OverlayPainter(QPainter* painter, const UnitMapping& mapping, do
     m_raster.setFont(font);
 }
 
+OverlayPainter::~OverlayPainter() {
+    // The painter goes on to the overlays above this one.
+    if (m_clipped)
+        m_painter->restore();
+}
+
+void OverlayPainter::leaveUncovered(std::span<const QRectF> rects) {
+    if (!m_painter || rects.empty())
+        return;
+    QRegion open(m_widgetRect.toAlignedRect());
+    for (const QRectF& r : rects)
+        if (isFinite(r))
+            open -= r.toAlignedRect();
+    if (!m_clipped)
+        m_painter->save();
+    m_clipped = true;
+    m_painter->setClipRegion(open, Qt::IntersectClip);
+}
+
 void OverlayPainter::dot(QPointF at, const QColor& color, int width) {
     m_raster.draw({DrawOp::Kind::PSet, at, {}, 0, color, width, {}});
 }

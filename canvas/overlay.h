@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QString>
 #include <functional>
+#include <span>
 
 #include "canvas/rasteriser.h"
 #include "canvas/unitmapping.h"
@@ -23,6 +24,7 @@ public:
     // A null painter measures.
     OverlayPainter(QPainter* painter, const UnitMapping& mapping, double scale,
                    const QRectF& widgetRect, const QFont& font);
+    ~OverlayPainter();
     OverlayPainter(const OverlayPainter&) = delete;
     OverlayPainter& operator=(const OverlayPainter&) = delete;
 
@@ -37,6 +39,10 @@ public:
     void fillRect(const QRectF& widgetRect, const QColor& color);
     void textBox(const QRectF& widgetRect, const QString& text, const QColor& ink,
                  int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+
+    // Nothing drawn from here on covers these rectangles (widget pixels): the labels a light
+    // passes over stay readable.
+    void leaveUncovered(std::span<const QRectF> rects);
 
     QPointF toWidget(QPointF unit) const;
     QPointF toUnit(QPointF widgetPixels) const;
@@ -54,6 +60,7 @@ private:
     QFont m_font;
     QRectF m_area;
     Rasteriser m_raster;
+    bool m_clipped = false;
 };
 
 // Draws one overlay. It is called to measure as well as to paint: it must draw the same each time

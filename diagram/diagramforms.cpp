@@ -5,7 +5,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPointer>
-#include <QTimer>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "app/catalogue.h"
@@ -19,9 +20,6 @@
 
 namespace diagram {
 namespace {
-
-// How long the right box stays outlined once the pupil is back on a box they are stuck on.
-constexpr int kAnswerShownMs = 1000;
 
 const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
@@ -77,6 +75,8 @@ public:
         }
         m_mistakes.clear();
         m_filled.clear();
+        m_hinted.clear();
+        m_hintOnMessage.reset();
         auto* presence = new toolkit::Presence(window(), [this](QWidget* box) {
             if (auto* slot = qobject_cast<toolkit::TextBox*>(box))
                 pupilOnSlot(*slot);
@@ -86,9 +86,13 @@ public:
         prepareKeyboard();
     }
 
+    // The message line gives the instruction, or the hint the pupil was last given, still due.
     void onActivate() override {
-        if (toolkit::TextBox* message = textBox(app::roles::kMessage))
-            message->setText(kInstruction);
+        toolkit::TextBox* message = textBox(app::roles::kMessage);
+        if (!message)
+            return;
+        const BoxHint* hint = m_hintOnMessage ? hintOf(*m_hintOnMessage) : nullptr;
+        message->setText(hint ? hintLine(*hint) : kInstruction);
     }
     void onClick() override { show(m_companion); }
     void onUnload() override { unload(m_companion); }
@@ -112,6 +116,7 @@ public:
         for (const Match& match : matchDrag(m_key, args.target, args.source->text(), sourceText)) {
             if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
+                dropHint(*slot);
                 toolkit::announce(slot, slot->accessibleName());
                 m_filled.insert(toString(match.slot));
                 matched = true;
@@ -127,18 +132,20 @@ public:
             record::Recorder::instance().keepDiagram(m_example, diagramDrawing(*window()));
     }
 
-    // A drop that left a "?" box as it was counts as a refusal of that box.
+    // A drop that left a "?" box as it was counts as a refusal of that box. The right box shown
+    // after the last refusals stays outlined until this next drop.
     void onDragDrop(const toolkit::DragArgs& args) override {
+        if (m_answerShown)
+            m_answerShown->deleteLater();
+        m_answerShown = nullptr;
         if (!args.source || args.targetWidget == args.source)
             return;
         const BoxHint* hint = hintOf(args.target);
         toolkit::TextBox* slot = textBox(args.target.name, args.target.index);
         if (!hint || !slot || !stillUnfilled(*slot))
             return;
-        if (m_mistakes.refused(args.target) != Help::None) {
-            slot->setToolTip(hint->text);
-            slot->setAccessibleDescription(hint->text);
-        }
+        if (m_mistakes.refused(args.target) != Help::None)
+            giveHint(*slot, *hint);
     }
 
 private:
@@ -192,6 +199,37 @@ private:
         return nullptr;
     }
 
+    // The hint goes on the box (its tooltip and what a screen reader says of it) and on the
+    // message line, where it is seen without looking for it and heard as it comes.
+    void giveHint(toolkit::TextBox& slot, const BoxHint& hint) {
+        const QString id = toString(slot.id());
+        if (!m_hinted.contains(id))
+            m_hinted[id] = {slot.toolTip(), slot.accessibleDescription()};
+        slot.setToolTip(hint.text);
+        slot.setAccessibleDescription(hint.text);
+        if (toolkit::TextBox* message = textBox(app::roles::kMessage)) {
+            message->setText(hintLine(hint));
+            m_hintOnMessage = slot.id();
+        }
+    }
+
+    static QString hintLine(const BoxHint& hint) { return QStringLiteral("Indice : ") + hint.text; }
+
+    // A box filled right needs its hint no more: it gets back what it said before.
+    void dropHint(toolkit::TextBox& slot) {
+        const auto it = m_hinted.find(toString(slot.id()));
+        if (it != m_hinted.end()) {
+            slot.setToolTip(it->second.toolTip);
+            slot.setAccessibleDescription(it->second.description);
+            m_hinted.erase(it);
+        }
+        if (m_hintOnMessage && *m_hintOnMessage == slot.id()) {
+            m_hintOnMessage.reset();
+            if (toolkit::TextBox* message = textBox(app::roles::kMessage))
+                message->setText(kInstruction);
+        }
+    }
+
     bool stillUnfilled(const toolkit::TextBox& slot) const {
         for (const toolkit::ControlLayout& stored : window()->layout().controls)
             if (stored.name == slot.id().name && stored.index == slot.id().index)
@@ -229,7 +267,8 @@ private:
         outline->show();
         outline->raise();
         m_answerShown = outline;
-        QTimer::singleShot(kAnswerShownMs, outline, &QObject::deleteLater);
+        toolkit::announce(answer, QStringLiteral("La bonne réponse est encadrée : ") +
+                                      toolkit::displayText(answer->text()).simplified());
     }
 
     int m_example;
@@ -240,6 +279,12 @@ private:
     MistakeCount m_mistakes;
     QPointer<QFrame> m_answerShown;
     std::set<QString> m_filled;  // the boxes matched since the window was shown
+    struct BeforeHint {
+        QString toolTip;
+        QString description;
+    };
+    std::map<QString, BeforeHint> m_hinted;             // the boxes that show their hint
+    std::optional<toolkit::ControlId> m_hintOnMessage;  // whose hint the message line shows
 };
 
 }  // namespace

@@ -178,6 +178,8 @@ public:
 Q_SIGNALS:
     // The keyboard focus moved onto another control of this window, or left them (null).
     void focusedControlChanged(QWidget* control);
+    // The focus began or stopped being shown (keyboardInUse()).
+    void keyboardInUseChanged(bool inUse);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -235,6 +235,7 @@ void LiveWindow::setKeyboardInUse(bool inUse) {
     if (!inUse)
         setMnemonicsShown(false);
     focusChanged();
+    Q_EMIT keyboardInUseChanged(inUse);
 }
 
 void LiveWindow::focusChanged() {

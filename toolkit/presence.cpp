@@ -3,10 +3,21 @@
 
 #include <QEvent>
 
+#include "toolkit/livewindow.h"
+
 namespace toolkit {
 
 Presence::Presence(QWidget* window, Changed changed)
-    : QObject(window), m_changed(std::move(changed)) {}
+    : QObject(window), m_changed(std::move(changed)), m_window(qobject_cast<LiveWindow*>(window)) {
+    if (m_window)
+        connect(m_window, &LiveWindow::keyboardInUseChanged, this, &Presence::update);
+}
+
+QWidget* Presence::current() const {
+    if (m_hovered)
+        return m_hovered;
+    return !m_window || m_window->keyboardInUse() ? m_focused.data() : nullptr;
+}
 
 void Presence::watch(QWidget* box) {
     if (box)

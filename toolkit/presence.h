@@ -8,9 +8,12 @@
 
 namespace toolkit {
 
+class LiveWindow;
+
 // Which of a window's boxes the pupil is on: the one under the pointer, or else the one that has
-// the keyboard focus. Told on every change, with null when the pupil is on none; it lives as a
-// child of the window whose boxes it watches.
+// the keyboard focus while the window shows it (once the mouse is used, a focus left on a box no
+// longer puts the pupil there). Told on every change, with null when the pupil is on none; it
+// lives as a child of the window whose boxes it watches.
 class Presence : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +21,7 @@ public:
     Presence(QWidget* window, Changed changed);
 
     void watch(QWidget* box);
-    QWidget* current() const { return m_hovered ? m_hovered.data() : m_focused.data(); }
+    QWidget* current() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -30,6 +33,7 @@ private:
     QPointer<QWidget> m_hovered;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_reported;
+    QPointer<LiveWindow> m_window;  // whose showing of the focus counts; none: always shown
 };
 
 }  // namespace toolkit

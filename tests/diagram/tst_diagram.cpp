@@ -2,7 +2,10 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <span>
 
 #include "app/catalogue.h"
@@ -12,6 +15,7 @@
 #include "program/program.h"
 #include "tests/diagram/diagramtables.h"
 #include "tests/support/program.h"
+#include "toolkit/accessibility.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -568,6 +572,40 @@ private Q_SLOTS:
         QVERIFY(!m_registry->isOpen("figure2sch"));
     }
 
+    // Every grey box shows its whole text: no line below its bottom, none under the box after it.
+    void greyBoxesShowTheirWholeText_data() { addWindowRows(); }
+    void greyBoxesShowTheirWholeText() {
+        QFETCH(QString, window);
+        toolkit::LiveWindow* live = openDiagram(window);
+        QVERIFY(live);
+        const std::vector<TextBox*> all = live->controlsOf<TextBox>();
+        for (TextBox* box : all) {
+            if (!box->isVisible() ||
+                box->palette().color(QPalette::Base) != QColor(0xE0, 0xE0, 0xE0))
+                continue;
+            int lines = 0;
+            for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+                if (b.next().isValid() || !b.text().isEmpty())
+                    lines += b.layout()->lineCount();
+            const double margin = box->document()->documentMargin();
+            const QFontMetricsF metrics(box->font());
+            const double textBottom = box->viewport()->mapTo(live, QPoint(0, 0)).y() + margin +
+                                      lines * metrics.lineSpacing();
+            const QRect seen =
+                box->viewport()->rect().translated(box->viewport()->mapTo(live, QPoint(0, 0)));
+            QVERIFY2(textBottom <= seen.bottom() + 1, qPrintable(box->objectName()));
+            for (TextBox* other : all) {
+                const QRect o =
+                    other->geometry().translated(other->parentWidget()->mapTo(live, QPoint(0, 0)));
+                if (other == box || !other->isVisible() || o.top() <= seen.top() ||
+                    o.right() < seen.left() || o.left() > seen.right())
+                    continue;
+                QVERIFY2(textBottom <= o.top() + 1,
+                         qPrintable(box->objectName() + " under " + other->objectName()));
+            }
+        }
+    }
+
     // One hint per "?" box of the key, and none for any other box.
     void hintFiles_data() { addWindowRows(); }
     void hintFiles() {
@@ -657,31 +695,53 @@ private Q_SLOTS:
         };
 
         const QStringList before = boxes(live);
+        const QString storedDescription = target->accessibleDescription();
+        TextBox* message = live->textBox(app::roles::kMessage.name.toString());
+        QVERIFY(message);
+        const QString instruction = message->text();
         dropWrong();
         QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(message->text(), instruction);
         dropWrong();
         QCOMPARE(target->toolTip(), hint);
         QCOMPARE(target->accessibleDescription(), hint);
+        // Seen without hovering, on the message line, which a screen reader hears as it changes.
+        QCOMPARE(message->text(), "Indice : " + hint);
+        QCOMPARE(message->use(), toolkit::TextUse::Message);
         dropWrong();
         QVERIFY(!outline());
+        // The fourth refusal, the pointer still on the box: the right one is outlined and said,
+        // and stays so until the next drop.
+        QStringList said;
+        toolkit::setAnnouncementObserver([&said](QWidget*, const QString& text) { said << text; });
         dropWrong();
+        toolkit::setAnnouncementObserver({});
         QCOMPARE(boxes(live), before);
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // Back on the box: the right one is outlined, for a moment.
-        QTest::mouseMove(handle, centreOf(target));
-        QVERIFY(outline());
-        QVERIFY(outline()->geometry().contains(rightBox->geometry()));
-        QTRY_VERIFY_WITH_TIMEOUT(!outline(), 3000);
-        // The keyboard's way onto the box shows it as well.
+        const QPointer<QFrame> shown = outline();
+        QVERIFY(shown);
+        QVERIFY(shown->geometry().contains(rightBox->geometry()));
+        QCOMPARE(said.filter(toolkit::displayText(rightBox->text()).simplified()).size(), 1);
+        QTest::qWait(1200);
+        QVERIFY(shown);
+        dropWrong();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!shown);
+        // The keyboard's way onto the box shows it as well, while the focus is shown.
+        delete outline();
         QTest::mouseMove(handle, background);
+        live->setKeyboardInUse(true);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(target, &focusIn);
         QVERIFY(outline());
 
+        // Filled right, the box drops its hint, and the message line its hint line.
         pressAndMoveTo(handle, centreOf(rightBox), centreOf(target));
         release(handle, centreOf(target));
         QVERIFY(target->text() != before.join(""));
         QVERIFY(boxes(live) != before);
+        QCOMPARE(target->toolTip(), storedTip);
+        QCOMPARE(target->accessibleDescription(), storedDescription);
+        QCOMPARE(message->text(), instruction);
 
         // A new opening: the stored tooltip, and one refusal is not enough for a hint.
         m_registry->unload(window);

@@ -2,15 +2,18 @@
 // The figure that explains: the links from the texts of the diagrams and proofs to the objects of
 // their companion figures, and what the figure lights when the pupil is on a text.
 #include <QTest>
+#include <cmath>
 
 #include "app/chain.h"
 #include "app/statementlinks.h"
 #include "canvas/explainer.h"
+#include "canvas/explainerroom.h"
 #include "canvas/figureobjects.h"
 #include "figureprobe.h"
 #include "tests/support/program.h"
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
+#include "toolkit/units.h"
 
 using namespace figuretest;
 
@@ -66,35 +69,71 @@ bool litNear(const QImage& image, const canvas::Canvas* surface, QPointF unit) {
     return false;
 }
 
-// Where a lit object shows: a point's ring, the middle of a segment or of a drawn line, a
-// circle's rightmost point, a right angle's square.
-QPointF probeOf(const canvas::FigureObject& o, const canvas::Canvas* surface) {
+// Where a lit object shows, best first: a point's ring, a segment or a drawn line from its middle
+// outwards, a circle round from its rightmost point, a right angle's square and then its arms.
+std::vector<QPointF> probesOf(const canvas::FigureObject& o, const canvas::Canvas* surface) {
     using Kind = canvas::FigureObject::Kind;
     const double ring = surface->toUnit({6, 0}).x() - surface->toUnit({0, 0}).x();
+    // What is seen of a line, from its middle outwards.
+    const auto along = [surface](QPointF a, QPointF b) {
+        const QRectF area = canvas::frameOf(*surface).visible;
+        const QLineF l(a, b);
+        std::vector<QPointF> seen;
+        for (int k = 0; k <= 1000; ++k)
+            if (area.contains(l.pointAt(k / 1000.0)))
+                seen.push_back(l.pointAt(k / 1000.0));
+        std::vector<QPointF> outwards;
+        for (std::size_t k = 0; k < seen.size(); ++k)
+            outwards.push_back(seen[seen.size() / 2 + (k % 2 ? (k + 1) / 2 : -(k / 2))]);
+        return outwards;
+    };
     switch (o.kind) {
         case Kind::Point:
-            return o.a + QPointF(ring, 0);
+            return {o.a + QPointF(ring, 0), o.a - QPointF(ring, 0), o.a - QPointF(0, ring)};
         case Kind::Segment:
-        case Kind::Line: {
-            // The middle of what is seen of it.
-            const QRectF area = canvas::frameOf(*surface).visible;
-            const QLineF l(o.a, o.b);
-            std::vector<QPointF> seen;
-            for (int k = 0; k <= 10000; ++k)
-                if (area.contains(l.pointAt(k / 10000.0)))
-                    seen.push_back(l.pointAt(k / 10000.0));
-            return seen.empty() ? l.pointAt(0.5) : seen[seen.size() / 2];
+        case Kind::Line:
+            return along(o.a, o.b);
+        case Kind::Circle: {
+            std::vector<QPointF> round;
+            for (int k = 0; k < 16; ++k)
+                round.push_back(o.a +
+                                o.radius * QPointF(std::cos(k * M_PI / 8), std::sin(k * M_PI / 8)));
+            return round;
         }
-        case Kind::Circle:
-            return o.a + QPointF(o.radius, 0);
         case Kind::RightAngle: {
             const QLineF u(o.b, o.a), v(o.b, o.c);
             const double side = 9 * ring / 6;
-            return o.b + (u.unitVector().p2() - u.p1()) * side +
-                   (v.unitVector().p2() - v.p1()) * (side / 2);
+            std::vector<QPointF> probes{o.b + (u.unitVector().p2() - u.p1()) * side +
+                                        (v.unitVector().p2() - v.p1()) * (side / 2)};
+            for (const QPointF& p : along(o.b, o.a))
+                probes.push_back(p);
+            for (const QPointF& p : along(o.b, o.c))
+                probes.push_back(p);
+            return probes;
         }
     }
-    return o.a;
+    return {o.a};
+}
+
+// The printed texts of a figure as the light leaves them: its labels and hint line.
+std::vector<QRectF> labelsOf(canvas::Canvas* surface) {
+    const canvas::OverlayPainter measuring(nullptr, surface->mapping(), toolkit::scaleFactor(),
+                                           surface->rect(), surface->font());
+    return canvas::KeepClear::labels(surface->displayList(), measuring);
+}
+
+// The first probe that no label covers, within two pixels.
+QPointF probeOf(const canvas::FigureObject& o, canvas::Canvas* surface) {
+    const std::vector<QRectF> labels = labelsOf(surface);
+    const std::vector<QPointF> probes = probesOf(o, surface);
+    for (const QPointF& p : probes) {
+        const QPointF at = surface->toWidget(p);
+        if (std::none_of(labels.begin(), labels.end(), [at](const QRectF& label) {
+                return label.adjusted(-2, -2, 2, 2).contains(at);
+            }))
+            return p;
+    }
+    return probes.empty() ? o.a : probes.front();
 }
 
 }  // namespace
@@ -173,7 +212,8 @@ private Q_SLOTS:
         row("three lines", "exemple6", "Text5(11)", "", {"(DM)", "(CN)", "(AB)"});
         row("a property names nothing drawable", "exemple6", "Text5(15)", "", {});
         row("the statement of the exercise", "exemple2sch", "Text2", "",
-            {"[AB]", "[BC]", "[CD]", "[AD]", "[AE]", "[EC]", "[CF]", "[AF]", "O", "[AC]"});
+            {"[AB]", "[BC]", "[CD]", "[AD]", "[AE]", "[EC]", "[CF]", "[AF]", "O", "[AC]", "[BF]",
+             "[FD]", "[DE]", "[EB]"});
     }
     void hoveringLightsTheFigure() {
         QFETCH(QString, window);
@@ -234,6 +274,16 @@ private Q_SLOTS:
                 dark << lit[k];
         }
         QVERIFY2(dark.isEmpty(), qPrintable("not lit on the screen: " + dark.join(", ")));
+        // The labels stay readable: the light passes under them.
+        const QRgb litColour = canvas::Explainer::litColour().rgb();
+        for (const QRectF& label : labelsOf(surface)) {
+            const QRect inside = label.toAlignedRect() & lighted.rect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (lighted.pixel(x, y) == litColour && before.pixel(x, y) != litColour)
+                        QFAIL(qPrintable(
+                            QStringLiteral("a label is covered at (%1, %2)").arg(x).arg(y)));
+        }
         if (lit.isEmpty()) {
             QCOMPARE(lighted, before);
             QCOMPARE(surface->accessibleDescription(), description);
@@ -249,7 +299,8 @@ private Q_SLOTS:
         QCOMPARE(shown(surface), before);
         QCOMPARE(surface->accessibleDescription(), description);
 
-        // The keyboard's way onto the text lights it too.
+        // The keyboard's way onto the text lights it too, the focus shown.
+        activity->setKeyboardInUse(true);
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QCoreApplication::sendEvent(text, &focusIn);
         QCOMPARE(int(explainer->lit().size()), int(lit.size()));

@@ -163,7 +163,7 @@ Window exemple4() {
         plain("Command1", 1080, -120, 1212, 492, u"CONTINUER"),
         plain("Text3", 4080, 0, 852, 288, u"ENONCE"),
         plain("Text2", 0, 360, 4932, 852,
-              u"Considérer un parallélogramme ABCD de centre 0. La \r\nperpendiculaire menée par A "
+              u"Considérer un parallélogramme ABCD de centre O. La \r\nperpendiculaire menée par A "
               u"à (BD) et la perpendiculaire menée \r\npar B à (AC) se coupent en H. Démontrer "
               u"que (OH) est \r\nperpendiculaire à (CD)\r\n"),
         plain("Text4", 0, 1320, 1572, 288, u"DEMONSTRATION"),
@@ -228,7 +228,7 @@ Window exemple5() {
         c("Text5", 15, 4800, 2640, 4692, 492, kDiametre, u"15"),
         c("Text5", 1, 0, 3120, 4692, 492),
         c("Text5", 8, 4800, 3120, 4692, 492,
-          u"De même D est sur le cercle de centre J et [AD] est un diamètre \r\nde ce cercle donc "
+          u"De même B est sur le cercle de centre J et [AD] est un diamètre \r\nde ce cercle donc "
           u"l'angle ABD est un angle droit.\r\n",
           u"8"),
         c("Text5", 2, 0, 3600, 4692, 492),
