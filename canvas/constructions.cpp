@@ -66,7 +66,7 @@ std::optional<LineEnds> perpendicularThrough(Point p, Point d, double far) {
     return ends(x0, xFar);
 }
 
-std::optional<LineEnds> lineThroughPointsCD(Point c, Point d, double far) {
+std::optional<LineEnds> lineThroughPointsByRise(Point c, Point d, double far) {
     const double den = d.x() - c.x();
     if (den == 0)
         return std::nullopt;
@@ -75,7 +75,7 @@ std::optional<LineEnds> lineThroughPointsCD(Point c, Point d, double far) {
     return ends(y0, yFar);
 }
 
-std::optional<LineEnds> lineThroughPoints(Point p1, Point p2, double far) {
+std::optional<LineEnds> lineThroughPointsByDrop(Point p1, Point p2, double far) {
     const double x1 = p1.x(), y1 = p1.y(), x2 = p2.x(), y2 = p2.y();
     const double den = x2 - x1;
     if (den == 0)
@@ -140,6 +140,18 @@ std::optional<Point> circumcentre(Point a, Point p, Point b) {
     const double yQ = (((r1 - r2) * (0.5 * (xB - xA))) / den) / denB +
                       ((((square(xA) + square(yA)) - square(xB)) - square(yB)) * 0.5) / denB;
     return point(xQ, yQ);
+}
+
+std::optional<Point> circumcircleCentre(Point a, Point b, Point c) {
+    const double d =
+        2 * (a.x() * (b.y() - c.y()) + b.x() * (c.y() - a.y()) + c.x() * (a.y() - b.y()));
+    if (d == 0)
+        return std::nullopt;
+    const double a2 = a.x() * a.x() + a.y() * a.y();
+    const double b2 = b.x() * b.x() + b.y() * b.y();
+    const double c2 = c.x() * c.x() + c.y() * c.y();
+    return point((a2 * (b.y() - c.y()) + b2 * (c.y() - a.y()) + c2 * (a.y() - b.y())) / d,
+                 (a2 * (c.x() - b.x()) + b2 * (a.x() - c.x()) + c2 * (b.x() - a.x())) / d);
 }
 
 Point orthocentre(Point a, Point b, Point o, Point q) {

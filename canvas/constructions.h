@@ -30,10 +30,11 @@ Point fourthVertex(Point a, Point b, Point c);
 std::optional<LineEnds> perpendicularBisector(Point p1, Point p2, double far);
 // x = f(y) of the line through P perpendicular to d, at y = 0 and y = far. Fails when dx = 0.
 std::optional<LineEnds> perpendicularThrough(Point p, Point d, double far);
-// y = f(x) of the line (P1P2) as the figure of example 4 writes it. Fails when x1 = x2.
-std::optional<LineEnds> lineThroughPointsCD(Point c, Point d, double far);
-// y = f(x) of the line (P1P2) as the figure of example 6 writes it. Fails when x1 = x2.
-std::optional<LineEnds> lineThroughPoints(Point p1, Point p2, double far);
+// y = f(x) of the line (P1P2), from P1 by the rise y2 - y1 over x2 - x1. Fails when x1 = x2.
+std::optional<LineEnds> lineThroughPointsByRise(Point c, Point d, double far);
+// The same line from P1 by the drop y1 - y2: the two forms differ in their last bits. Fails when
+// x1 = x2.
+std::optional<LineEnds> lineThroughPointsByDrop(Point p1, Point p2, double far);
 // x = f(y), the steep form of the same line. Fails when y1 = y2.
 std::optional<LineEnds> lineThroughPointsSteep(Point p1, Point p2, double far);
 double distance(Point p, Point q);
@@ -45,6 +46,8 @@ std::optional<Point> footOfPerpendicular(Point a, Point c, Point d);
 std::optional<Point> secondIntersection(Point i, Point a, Point j, double rI, double rJ);
 // The centre of the circle through A, P and B. Fails when yA = yP, yA = yB or the points align.
 std::optional<Point> circumcentre(Point a, Point p, Point b);
+// The centre of the circle through A, B and C by the general formula. Fails when they align.
+std::optional<Point> circumcircleCentre(Point a, Point b, Point c);
 // The orthocentre of ABO from its circumcentre Q.
 Point orthocentre(Point a, Point b, Point o, Point q);
 

@@ -69,7 +69,7 @@ struct Named {
 };
 
 Degeneracy situation(const char* key, QStringList names = {}) {
-    return {QString::fromLatin1(key), std::move(names)};
+    return {QString::fromLatin1(key), std::move(names), {}};
 }
 
 Check firstCoincidence(std::span<const Named> points, double pixel) {
@@ -224,11 +224,14 @@ std::optional<QString> explanation(int example, const Degeneracy& degeneracy) {
         }
         return QJsonDocument::fromJson(file.readAll()).object();
     }();
-    const QJsonValue sentence =
-        stored.value(QString::number(example)).toObject().value(degeneracy.situation);
-    if (!sentence.isString())
-        return std::nullopt;
-    QString text = sentence.toString();
+    QString text = degeneracy.sentence;
+    if (text.isEmpty()) {
+        const QJsonValue sentence =
+            stored.value(QString::number(example)).toObject().value(degeneracy.situation);
+        if (!sentence.isString())
+            return std::nullopt;
+        text = sentence.toString();
+    }
     // From the last blank down, so that %1 never eats the start of %12.
     for (qsizetype k = degeneracy.names.size(); k >= 1; --k)
         text.replace(QLatin1Char('%') + QString::number(k), degeneracy.names[k - 1]);

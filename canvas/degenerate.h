@@ -27,6 +27,7 @@ struct Frame {
 struct Degeneracy {
     QString situation;
     QStringList names;
+    QString sentence;  // as declared, blanks unfilled; empty: the stored sentence of the key
     friend bool operator==(const Degeneracy&, const Degeneracy&) = default;
 };
 

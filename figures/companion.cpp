@@ -5,15 +5,34 @@
 
 namespace figures {
 
-CompanionForm::CompanionForm(int example, Activity activity, CompanionSetup setup)
+QString activityKey(Activity activity) {
+    switch (activity) {
+        case Activity::Study:
+            return QStringLiteral("study");
+        case Activity::Diagram:
+            return QStringLiteral("diagram");
+        case Activity::Writing:
+            return QStringLiteral("proof");
+        case Activity::WrapUp:
+            return QStringLiteral("wrapUp");
+    }
+    return {};
+}
+
+CompanionForm::CompanionForm(int example, Activity activity,
+                             const canvas::FigureDeclaration& declaration,
+                             const canvas::CompanionDeclaration::Window& window)
     : Form(app::activityWindows(example, activity).companion.toString(),
            activity == Activity::WrapUp ? app::ControlRoles(app::roles::kWrapUpFigure)
                                         : app::ControlRoles()),
       m_example(example),
       m_activity(activity),
-      m_setup(std::move(setup)),
-      m_figure(m_setup.pointNames, kTolerance) {
-    m_figure.setPoints(m_setup.initialPoints);
+      m_window(window),
+      m_hint(declaration.companion().hint),
+      m_declaration(declaration),
+      m_figure(declaration.points(), kTolerance),
+      m_values(declaration) {
+    m_figure.setPoints(m_window.places);
 }
 
 void CompanionForm::onLoad() {
@@ -23,16 +42,20 @@ void CompanionForm::onLoad() {
         return;
     m_figure.attach(*surface());
     m_explainer = new canvas::Explainer(
-        *surface(), m_example, [this](const canvas::Frame& frame) { return conditions(frame); },
+        *surface(), m_example,
+        [this](const canvas::Frame& frame) {
+            return m_values.check(m_figure.points(), m_window.draw, frame);
+        },
         canvas::SentencePlace::UnderHint);
-    if (m_setup.grabOnLoad == GrabOnLoad::Cleared)
+    using LoadStep = canvas::CompanionDeclaration::LoadStep;
+    if (m_window.grabClearedOnLoad)
         m_figure.forgetGrab();
-    for (LoadStep step : m_setup.firstSteps) {
+    for (LoadStep step : m_window.load) {
         switch (step) {
             case LoadStep::Hint:
-                surface()->print(m_setup.hint);
+                surface()->print(m_hint);
                 break;
-            case LoadStep::ShowActivity:
+            case LoadStep::Activity:
                 show(activityWindow());
                 break;
             case LoadStep::Place:
@@ -45,9 +68,9 @@ void CompanionForm::onLoad() {
     }
     canvas::Canvas& drawing = *surface();
     drawing.setDrawWidth(4);
-    m_figure.setPoints(m_setup.initialPoints);
+    m_figure.setPoints(m_window.places);
     // The first figure is drawn over the hint, without clearing it.
-    redraw(drawing);
+    m_values.run(m_window.draw, m_figure);
     m_figure.changed();
 }
 
@@ -72,9 +95,9 @@ void CompanionForm::onMouseUp(const toolkit::MouseArgs& args) {
     if (!drawing)
         return;
     m_figure.moveGrabbedPoint(args.position, [&] {
-        if (m_setup.hintOnRelease == HintOnRelease::Reprinted)
-            drawing->print(m_setup.hint);
-        redraw(*drawing);
+        if (m_window.hintReprinted)
+            drawing->print(m_hint);
+        m_values.run(m_window.draw, m_figure);
     });
 }
 

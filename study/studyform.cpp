@@ -18,11 +18,14 @@ void countOne(qint16& counter) {
 
 }  // namespace
 
-StudyForm::StudyForm(StudySetup setup)
-    : Form(app::activityWindows(setup.example, app::Activity::Study).window.toString(),
+StudyForm::StudyForm(int example, const canvas::FigureDeclaration& declaration)
+    : Form(app::activityWindows(example, app::Activity::Study).window.toString(),
            app::roles::kStudy),
-      m_setup(std::move(setup)),
-      m_figure(m_setup.freePoints, m_setup.tolerance) {}
+      m_example(example),
+      m_declaration(declaration),
+      m_study(*declaration.study()),
+      m_figure(declaration.points(), m_study.tolerance),
+      m_values(declaration) {}
 
 void StudyForm::setCounters(qint16 clickCount, qint16 moveCount, qint16 grabbedPoint) {
     m_clickCount = clickCount;
@@ -35,25 +38,25 @@ void StudyForm::onLoad() {
         box->setUse(toolkit::TextUse::Message);
     m_figure.attach(drawing());
     m_explainer = new canvas::Explainer(
-        drawing(), m_setup.example,
+        drawing(), m_example,
         [this](const canvas::Frame& frame) -> canvas::Check {
             if (m_figure.freePoints().size() != std::size_t(m_figure.count()))
                 return std::nullopt;
-            return conditions(frame);
+            return m_values.check(m_figure.points(), m_study.draw, frame);
         },
         canvas::SentencePlace::Quietest);
-    if (m_setup.start == StudyStart::OnLoad)
+    if (m_study.start == canvas::StudyDeclaration::Start::OnLoad)
         start();
 }
 
 void StudyForm::onActivate() {
-    if (m_setup.start == StudyStart::OnActivate)
+    if (m_study.start == canvas::StudyDeclaration::Start::OnActivate)
         start();
 }
 
 void StudyForm::start() {
     resetCounters();
-    message(m_setup.firstMessage);
+    message(m_study.says);
     if (auto* next = button(app::roles::kContinue))
         next->hide();
     m_figure.takeAllOff();
@@ -67,8 +70,9 @@ void StudyForm::resetCounters() {
 
 void StudyForm::onButtonClick(const toolkit::ControlId& id) {
     if (id.name == app::roles::kRedo.name) {
-        // Examples 5 and 6 unload before resetting; the others reset first.
-        const bool resetFirst = m_setup.start == StudyStart::OnLoad;
+        // A study that starts on its Load resets first; one that starts on activation unloads
+        // first.
+        const bool resetFirst = m_study.start == canvas::StudyDeclaration::Start::OnLoad;
         if (resetFirst)
             resetCounters();
         unload(name());
@@ -76,44 +80,62 @@ void StudyForm::onButtonClick(const toolkit::ControlId& id) {
             resetCounters();
         show(name());
     } else if (id.name == app::roles::kContinue.name) {
-        continueFrom(m_setup.example, app::Activity::Study);
+        continueFrom(m_example, app::Activity::Study);
     }
 }
 
 void StudyForm::onMouseDown(const toolkit::MouseArgs& args) {
     countOne(m_clickCount);
-    if (m_clickCount <= m_setup.constructionPresses)
-        constructionStep(m_clickCount, args.position);
-    else
-        dragPress(args.position);
+    if (m_clickCount <= qint16(m_study.presses.size())) {
+        const canvas::StudyDeclaration::Press& press =
+            m_study.presses[std::size_t(m_clickCount - 1)];
+        m_values.run(press.steps, m_figure, args.position);
+        if (press.says)
+            message(*press.says);
+        return;
+    }
+    if (m_study.pressSays)
+        message(*m_study.pressSays);
+    m_figure.grabAt(args.position);
 }
 
-void StudyForm::dragPress(Point at) {
-    m_figure.grabAt(at);
+void StudyForm::onMouseUp(const toolkit::MouseArgs& args) {
+    using Release = canvas::StudyDeclaration::Release;
+    switch (m_study.release) {
+        case Release::OnMove:
+            // The move that reaches the count, that one only, leads to the observation.
+            moveGrabbedPoint(args.position);
+            if (m_moveCount == m_study.moves)
+                observe();
+            break;
+        case Release::FromMove:
+            moveGrabbedPoint(args.position);
+            if (m_moveCount >= m_study.moves) {
+                m_values.run(m_study.observationDrawing, m_figure);
+                observe();
+            }
+            break;
+        case Release::AfterMoves:
+            // So many moves; every release after them shows the observation instead of moving.
+            if (m_moveCount < m_study.moves && moveGrabbedPoint(args.position))
+                return;
+            if (m_moveCount >= m_study.moves)
+                observe();
+            break;
+    }
 }
 
 bool StudyForm::moveGrabbedPoint(Point at) {
-    if (!m_figure.moveGrabbedPoint(at, [this] { redraw(); }))
+    if (!m_figure.moveGrabbedPoint(at, [this] { m_values.run(m_study.draw, m_figure); }))
         return false;
     countOne(m_moveCount);
     return true;
 }
 
-void StudyForm::moveThenObserveOnTenth(Point at, const QString& observation) {
-    moveGrabbedPoint(at);
-    if (moveCount() == kMovesBeforeObservation)
-        observe(observation);
-}
-
-void StudyForm::observe(const QString& observation) {
-    message(observation);
-    showContinue();
-}
-
-void StudyForm::placePoint(int index, Point at, const QString& label) {
-    m_figure.setPoint(index, at);
-    setDrawWidth(4);
-    dot(at, label);
+void StudyForm::observe() {
+    message(m_study.observation);
+    if (auto* next = button(app::roles::kContinue))
+        next->show();
 }
 
 canvas::Canvas& StudyForm::drawing() const {
@@ -122,30 +144,9 @@ canvas::Canvas& StudyForm::drawing() const {
     return *surface();
 }
 
-void StudyForm::setDrawWidth(int pixels) {
-    drawing().setDrawWidth(pixels);
-}
-
-void StudyForm::dot(Point p, const QString& label, std::optional<QColor> color) {
-    m_figure.dot(p, label, color);
-}
-
-void StudyForm::segment(Point from, Point to, std::optional<QColor> color) {
-    drawing().line(from, to, color);
-}
-
-void StudyForm::circle(Point centre, double radius) {
-    drawing().circle(centre, radius);
-}
-
 void StudyForm::message(const QString& text) {
     if (auto* box = textBox(app::roles::kMessage))
         box->setText(text);
-}
-
-void StudyForm::showContinue() {
-    if (auto* next = button(app::roles::kContinue))
-        next->show();
 }
 
 }  // namespace study

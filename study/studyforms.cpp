@@ -3,20 +3,17 @@
 
 #include "app/catalogue.h"
 #include "app/windowregistry.h"
-#include "study/examples.h"
+#include "study/studyform.h"
 
 namespace study {
 
 void registerStudyForms(app::WindowRegistry& registry) {
-    // The studies written as units of their own, each given to the example of the catalogue
-    // whose chain names its window.
-    std::unique_ptr<StudyForm> written[] = {makeExample1Study(), makeExample2Study(),
-                                            makeExample3Study(), makeExample4Study(),
-                                            makeExample5Study(), makeExample6Study()};
-    for (const auto& example : app::catalogue().examples())
-        for (std::unique_ptr<StudyForm>& form : written)
-            if (form && form->name() == example->chain[app::Activity::Study].window)
-                registry.add(std::move(form));
+    for (const auto& example : app::catalogue().examples()) {
+        const canvas::FigureDeclaration* declaration =
+            canvas::FigureDeclaration::read(example->folder + QStringLiteral("/figure.json"));
+        if (declaration && declaration->study())
+            registry.add(std::make_unique<StudyForm>(example->number, *declaration));
+    }
 }
 
 }  // namespace study

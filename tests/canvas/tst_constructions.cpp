@@ -64,10 +64,10 @@ private Q_SLOTS:
     void perpendicularBisector();
     void perpendicularThrough_data();
     void perpendicularThrough();
-    void lineThroughPointsCD_data();
-    void lineThroughPointsCD();
-    void lineThroughPoints_data();
-    void lineThroughPoints();
+    void lineThroughPointsByRise_data();
+    void lineThroughPointsByRise();
+    void lineThroughPointsByDrop_data();
+    void lineThroughPointsByDrop();
     void lineThroughPointsSteep_data();
     void lineThroughPointsSteep();
     void distance_data();
@@ -179,7 +179,7 @@ void TestConstructions::perpendicularThrough() {
     compareExactly(canvas::perpendicularThrough(p, d, far), expected);
 }
 
-void TestConstructions::lineThroughPointsCD_data() {
+void TestConstructions::lineThroughPointsByRise_data() {
     QTest::addColumn<Point>("c");
     QTest::addColumn<Point>("d");
     QTest::addColumn<double>("far");
@@ -191,15 +191,15 @@ void TestConstructions::lineThroughPointsCD_data() {
     QTest::newRow("C on D") << Point(3, 1) << Point(3, 1) << 1000.0 << std::optional<LineEnds>();
 }
 
-void TestConstructions::lineThroughPointsCD() {
+void TestConstructions::lineThroughPointsByRise() {
     QFETCH(Point, c);
     QFETCH(Point, d);
     QFETCH(double, far);
     QFETCH(std::optional<LineEnds>, expected);
-    compareExactly(canvas::lineThroughPointsCD(c, d, far), expected);
+    compareExactly(canvas::lineThroughPointsByRise(c, d, far), expected);
 }
 
-void TestConstructions::lineThroughPoints_data() {
+void TestConstructions::lineThroughPointsByDrop_data() {
     QTest::addColumn<Point>("p1");
     QTest::addColumn<Point>("p2");
     QTest::addColumn<double>("far");
@@ -214,12 +214,12 @@ void TestConstructions::lineThroughPoints_data() {
         << Point(0, -kHuge) << Point(1e-200, kHuge) << 10000.0 << std::optional<LineEnds>();
 }
 
-void TestConstructions::lineThroughPoints() {
+void TestConstructions::lineThroughPointsByDrop() {
     QFETCH(Point, p1);
     QFETCH(Point, p2);
     QFETCH(double, far);
     QFETCH(std::optional<LineEnds>, expected);
-    compareExactly(canvas::lineThroughPoints(p1, p2, far), expected);
+    compareExactly(canvas::lineThroughPointsByDrop(p1, p2, far), expected);
 }
 
 void TestConstructions::lineThroughPointsSteep_data() {
