@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 
 namespace record {
 
@@ -58,24 +60,37 @@ OutputDialog::OutputDialog(QWidget* parent) : QDialog(parent) {
     column->addWidget(buttons);
 }
 
-std::optional<QString> WidgetDialogs::askName(QWidget* parent) {
-    NameDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
+namespace {
+
+// Runs a dialog made on the heap and reads its answer once it is accepted. Were it destroyed
+// while it runs, with the window it stands over, nothing is read from it and nothing is freed
+// twice, as it would be on the stack.
+template <typename Dialog, typename Read>
+auto answerOf(Dialog* made, Read read) -> decltype(std::optional(read(*made))) {
+    const QPointer<Dialog> dialog(made);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
         return std::nullopt;
-    return dialog.name();
+    const std::unique_ptr<Dialog> done(dialog.data());
+    if (!accepted)
+        return std::nullopt;
+    return read(*done);
+}
+
+}  // namespace
+
+std::optional<QString> WidgetDialogs::askName(QWidget* parent) {
+    return answerOf(new NameDialog(parent), [](const NameDialog& d) { return d.name(); });
 }
 
 std::optional<Output> WidgetDialogs::chooseOutput(QWidget* parent) {
-    OutputDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.choice();
+    return answerOf(new OutputDialog(parent), [](const OutputDialog& d) { return d.choice(); });
 }
 
 bool WidgetDialogs::confirmPrinter(QWidget* parent, QPrinter& printer) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Imprimer"));
-    return dialog.exec() == QDialog::Accepted;
+    auto* dialog = new QPrintDialog(&printer, parent);
+    dialog->setWindowTitle(QStringLiteral("Imprimer"));
+    return answerOf(dialog, [](const QPrintDialog&) { return true; }).has_value();
 }
 
 std::optional<QString> WidgetDialogs::choosePdfFile(QWidget* parent, const QString& folder,
@@ -115,9 +130,9 @@ std::optional<QString> WidgetDialogs::choosePdfFile(QWidget* parent, const QStri
 }
 
 void WidgetDialogs::warn(QWidget* parent, const QString& message) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pas à pas"), message, QMessageBox::Ok,
-                    parent);
-    box.exec();
+    answerOf(new QMessageBox(QMessageBox::Warning, QStringLiteral("Pas à pas"), message,
+                             QMessageBox::Ok, parent),
+             [](const QMessageBox&) { return true; });
 }
 
 }  // namespace record

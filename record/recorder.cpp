@@ -1,16 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/recorder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QTextDocument>
 
+#include <vector>
+
 #include "record/savefile.h"
 
 namespace record {
+
+// Holds off the destruction of the window a record is asked over, and of the windows it stands
+// in, while the record's dialogs run: a window closed meanwhile goes once the record is done,
+// not from under the dialog over it and the handler of its that opened it.
+class KeptWindow : public QObject {
+public:
+    explicit KeptWindow(QWidget* window) {
+        for (QWidget* w = window; w; w = w->parentWidget()) {
+            m_kept.emplace_back(w);
+            w->installEventFilter(this);
+        }
+    }
+    ~KeptWindow() override {
+        for (const QPointer<QWidget>& w : m_kept)
+            if (w)
+                w->removeEventFilter(this);
+        // Its destruction asked for again, now that nothing of the record runs over it.
+        for (const QPointer<QObject>& doomed : m_doomed)
+            if (doomed)
+                QCoreApplication::postEvent(doomed, new QDeferredDeleteEvent);
+    }
+    KeptWindow(const KeptWindow&) = delete;
+    KeptWindow& operator=(const KeptWindow&) = delete;
+
+    // Whether the window is still there for the next question: not when it was closed meanwhile.
+    bool isShown() const {
+        return !m_kept.empty() && m_kept.front() && m_kept.front()->isVisible();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::DeferredDelete)
+            return false;
+        m_doomed.emplace_back(watched);
+        return true;
+    }
+
+private:
+    std::vector<QPointer<QWidget>> m_kept;
+    std::vector<QPointer<QObject>> m_doomed;
+};
 
 Recorder::Recorder() : m_clock([] { return QDateTime::currentDateTime(); }) {}
 
@@ -58,27 +103,32 @@ QString Recorder::documentsFolder() const {
 }
 
 void Recorder::makeRecord(QWidget* parent, Record record) {
+    const KeptWindow kept(parent);
     if (!m_pupil) {
         m_pupil = dialogs().askName(parent);
-        if (!m_pupil)
+        if (!m_pupil || !kept.isShown())
             return;
     }
     record.pupil = *m_pupil;
     record.made = m_clock();
-    output(parent, record.example.title,
+    output(kept, parent, record.example.title,
            recordFileName(record.example.id, record.pupil, record.made),
            [&record](QPagedPaintDevice& device) { paintRecord(device, record); });
 }
 
 void Recorder::printPage(QWidget* parent, const ExampleName& example, const QTextDocument& page) {
-    output(parent, example.title, pageFileName(example.id, m_clock()),
+    const KeptWindow kept(parent);
+    output(kept, parent, example.title, pageFileName(example.id, m_clock()),
            [&page](QPagedPaintDevice& device) { paintPage(device, page); });
 }
 
-void Recorder::output(QWidget* parent, const QString& title, const QString& fileName,
+// No question is asked over a window closed while the last was asked; what the pupil already
+// chose there, a printer or a file, is still done.
+void Recorder::output(const KeptWindow& kept, QWidget* parent, const QString& title,
+                      const QString& fileName,
                       const std::function<void(QPagedPaintDevice&)>& paint) {
     const std::optional<Output> choice = dialogs().chooseOutput(parent);
-    if (!choice)
+    if (!choice || !kept.isShown())
         return;
     if (*choice == Output::Printer) {
         QPrinter printer(QPrinter::HighResolution);
@@ -99,7 +149,11 @@ void Recorder::output(QWidget* parent, const QString& title, const QString& file
         const SaveError error = savePdf(*path, title, paint);
         if (!error)
             return;
+        if (!kept.isShown())
+            return;
         dialogs().warn(parent, *error);
+        if (!kept.isShown())
+            return;
         folder = QFileInfo(*path).absolutePath();
         name = QFileInfo(*path).fileName();
     }

@@ -17,6 +17,8 @@ class QWidget;
 
 namespace record {
 
+class KeptWindow;
+
 // Makes the pupil's records and prints the wrap-up pages, and keeps what a record needs from
 // earlier in the run: the pupil's name, asked once, and the diagrams completed. All of it lives
 // in memory only, for the run; the one file ever written is the PDF the pupil asks for.
@@ -49,8 +51,8 @@ private:
     Recorder();
     Dialogs& dialogs();
     QString documentsFolder() const;
-    void output(QWidget* parent, const QString& title, const QString& fileName,
-                const std::function<void(QPagedPaintDevice&)>& paint);
+    void output(const KeptWindow& kept, QWidget* parent, const QString& title,
+                const QString& fileName, const std::function<void(QPagedPaintDevice&)>& paint);
 
     std::unique_ptr<Dialogs> m_dialogs;
     std::function<QDateTime()> m_clock;

@@ -2,6 +2,8 @@
 // The keyboard in a live window: the program's own keys, the order of Tab and the frame that
 // shows the focus.
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -12,11 +14,29 @@
 namespace toolkit {
 
 LiveWindow* nearestLiveWindow(QWidget* widget) {
-    for (QWidget* w = widget; w; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
         if (auto* window = qobject_cast<LiveWindow*>(w))
             return window;
+        if (w->isWindow() && qobject_cast<QDialog*>(w))
+            return nullptr;
+    }
     return nullptr;
 }
+
+namespace {
+
+bool isCloseKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_F4 &&
+           (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+}
+
+// A key is offered to the focus widget and then to its parents: only the first counts.
+bool isFirstReceiver(const QWidget* widget) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus ? widget == focus : widget->isWindow();
+}
+
+}  // namespace
 
 void KeyboardRouter::ensure() {
     static KeyboardRouter* router = [] {
@@ -43,9 +63,20 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
         type != QEvent::MouseButtonDblClick)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    LiveWindow* window = nearestLiveWindow(widget);
-    if (!window)
+    if (!widget)
         return false;
+    LiveWindow* window = nearestLiveWindow(widget);
+    if (!window) {
+        // Alt+F4 in a dialog closes the dialog, as its close box would, where no window manager
+        // takes the key first (Wayland compositors leave it to the program).
+        QWidget* dialog = widget->window();
+        if (type == QEvent::KeyPress && isCloseKey(static_cast<QKeyEvent*>(event)) &&
+            qobject_cast<QDialog*>(dialog) && isFirstReceiver(widget)) {
+            dialog->close();
+            return true;
+        }
+        return false;
+    }
     if (type != QEvent::KeyPress) {
         // The mouse ends the showing of the focus in the whole window, its panels included.
         QWidget* top = window->window();
@@ -55,9 +86,7 @@ bool KeyboardRouter::eventFilter(QObject* watched, QEvent* event) {
             inside->setKeyboardInUse(false);
         return false;
     }
-    // A key is offered to the focus widget and then to its parents: only the first counts.
-    QWidget* focus = QApplication::focusWidget();
-    if (focus ? widget != focus : !widget->isWindow())
+    if (!isFirstReceiver(widget))
         return false;
     return window->keyPressed(widget, static_cast<QKeyEvent*>(event));
 }

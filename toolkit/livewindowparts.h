@@ -15,7 +15,8 @@ namespace toolkit {
 
 class LiveWindow;
 
-// The window a widget belongs to: a companion's panel is a window of its own.
+// The window a widget belongs to: a companion's panel is a window of its own. A dialog is one
+// too, and none of the program's: what happens in it is not its parent window's.
 LiveWindow* nearestLiveWindow(QWidget* widget);
 
 // The frame flags a stored window asks for, alone or undocked.

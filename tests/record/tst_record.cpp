@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/catalogue.h"
@@ -135,6 +136,34 @@ bool isA4OnePage(const QString& info) {
 QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
 }
+
+// Plays the pupil in the program's own dialogs as they come up, from inside their modal loops:
+// each step waits for its dialog to be the one shown, then acts on it.
+class DialogPupil : public QObject {
+public:
+    struct Step {
+        const char* dialog;  // its class
+        std::function<void(QWidget*)> act;
+    };
+    explicit DialogPupil(QList<Step> steps) : m_steps(std::move(steps)) {
+        connect(&m_timer, &QTimer::timeout, this, &DialogPupil::look);
+        m_timer.start(10);
+    }
+    qsizetype stepsDone() const { return m_done; }
+
+private:
+    void look() {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (m_done == m_steps.size() || !shown || !shown->isVisible() ||
+            !shown->inherits(m_steps[m_done].dialog))
+            return;
+        m_steps[m_done++].act(shown);
+    }
+
+    QList<Step> m_steps;
+    qsizetype m_done = 0;
+    QTimer m_timer;
+};
 
 }  // namespace
 
@@ -547,6 +576,96 @@ private Q_SLOTS:
             !missingInOrder(text, {"Exemple 1", "les médiatrices", "Considérer un triangle ABC."}),
             qPrintable(text));
         QVERIFY(pdfInfo(folder() + "/page.pdf").contains("(A4)"));
+    }
+
+    // ---- the dialogs, closed under the record or with their window ----
+
+    // Alt+F4 in each of the record's dialogs closes that dialog and no other window; the window
+    // the record is made over, closed while a dialog runs, goes once the dialogs are done. The
+    // program's own dialogs, answered with keys from inside their modal loops.
+    void dialogOrItsWindowClosed_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("steps");  // dialog class: what the pupil does there
+        QTest::addColumn<bool>("windowStays");
+        const QString name = "record::NameDialog:name";
+        const QString output = "record::OutputDialog:";
+        QTest::newRow("Alt+F4 in the name dialog")
+            << "exemple1" << QStringList{"record::NameDialog:alt+f4"} << true;
+        QTest::newRow("Alt+F4 in the output dialog")
+            << "exemple1" << QStringList{name, output + "alt+f4"} << true;
+        QTest::newRow("Alt+F4 in the file dialog")
+            << "exemple1" << QStringList{name, output + "pdf", "QFileDialog:alt+f4"} << true;
+        QTest::newRow("Alt+F4 in the print dialog")
+            << "exemple1" << QStringList{name, output + "print", "QPrintDialog:alt+f4"} << true;
+        QTest::newRow("Alt+F4 in a wrap-up page's output dialog")
+            << "exemple1s" << QStringList{output + "alt+f4"} << true;
+        QTest::newRow("the window closed under the name dialog")
+            << "exemple1"
+            << QStringList{"record::NameDialog:close window", "record::NameDialog:name"} << false;
+        QTest::newRow("the window closed under the output dialog")
+            << "exemple1" << QStringList{name, output + "close window", output + "pdf"} << false;
+        QTest::newRow("the window closed under the file dialog")
+            << "exemple1"
+            << QStringList{name, output + "pdf", "QFileDialog:close window", "QFileDialog:escape"}
+            << false;
+        QTest::newRow("the window closed under the print dialog")
+            << "exemple1"
+            << QStringList{name, output + "print", "QPrintDialog:close window",
+                           "QPrintDialog:escape"}
+            << false;
+        QTest::newRow("a wrap-up page closed under its output dialog")
+            << "exemple1s" << QStringList{output + "close window", output + "alt+f4"} << false;
+    }
+    void dialogOrItsWindowClosed() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, steps);
+        QFETCH(bool, windowStays);
+        record::Recorder::instance().setDialogs(std::make_unique<record::WidgetDialogs>());
+        m_dialogs = nullptr;
+        if (window == "exemple1") {
+            toolkit::LiveWindow* proof = openProof(1);
+            QVERIFY(proof);
+            finishProof(proof, 1, 0);
+        } else {
+            QVERIFY(m_program->open(window));
+        }
+        const QPointer<toolkit::LiveWindow> recorded = live(window);
+
+        QList<DialogPupil::Step> played;
+        QList<QByteArray> classes;
+        for (const QString& step : steps)
+            classes << step.section(':', 0, -2).toLatin1();
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const QString act = steps[i].section(':', -1);
+            played.append({classes[i].constData(), [act, recorded](QWidget* dialog) {
+                               QWindow* handle = dialog->windowHandle();
+                               if (act == "name") {
+                                   QTest::keyClicks(QApplication::focusWidget(), "Zoe");
+                                   QTest::keyClick(handle, Qt::Key_Return);
+                               } else if (act == "pdf") {
+                                   QTest::keyClick(handle, Qt::Key_E, Qt::AltModifier);
+                               } else if (act == "print") {
+                                   QTest::keyClick(handle, Qt::Key_Return);
+                               } else if (act == "alt+f4") {
+                                   QTest::keyClick(handle, Qt::Key_F4, Qt::AltModifier);
+                               } else if (act == "escape") {
+                                   QTest::keyClick(handle, Qt::Key_Escape);
+                               } else if (act == "close window" && recorded) {
+                                   recorded->close();
+                               }
+                           }});
+        }
+        DialogPupil pupil(played);
+        pressCtrlP(window);
+        support::deleteUnloadedWindows();
+
+        QCOMPARE(pupil.stepsDone(), steps.size());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(bool(live(window)), windowStays);
+        QCOMPARE(bool(recorded), windowStays);
+        if (windowStays)
+            QVERIFY(recorded->isVisible());
+        QVERIFY(filesIn(folder()).isEmpty());
     }
 
     // ---- the dialogs, from the keyboard ----
