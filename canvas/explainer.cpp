@@ -105,7 +105,7 @@ void Explainer::recheck() {
     std::optional<QString> sentence;
     if (m_conditions) {
         if (const Check found = m_conditions(frameOf(m_surface)))
-            sentence = explanation(m_example, *found);
+            sentence = explanation(*found);
     }
     if (!sentence) {
         if (m_sentence)

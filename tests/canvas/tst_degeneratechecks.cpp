@@ -3,7 +3,10 @@
 #include <array>
 #include <functional>
 
+#include "canvas/declaredfigure.h"
 #include "canvas/degenerate.h"
+
+using namespace Qt::StringLiterals;
 
 using canvas::Check;
 using canvas::Frame;
@@ -19,37 +22,17 @@ const Frame kCentimetres{2.54 / 96, QRectF(0, 0, 21.16, 15.87)};
 using Points = std::vector<Point>;
 using Checker = std::function<Check(const Points&, const Frame&)>;
 
+// The situations as the example's figure declares them, for its study or its first companion.
 Checker figureCheck(int example, bool study) {
-    switch (example) {
-        case 1:
-            return [study](const Points& p, const Frame& f) {
-                static constexpr std::array<canvas::PointPair, 2> companion{{{0, 1}, {0, 2}}};
-                static constexpr std::array<canvas::PointPair, 3> all{{{0, 1}, {0, 2}, {1, 2}}};
-                return study ? canvas::checkBisectors(p[0], p[1], p[2], all, f)
-                             : canvas::checkBisectors(p[0], p[1], p[2], companion, f);
-            };
-        case 2:
-            return [](const Points& p, const Frame& f) {
-                return canvas::checkParallelograms(p[0], p[1], p[2], p[3], f);
-            };
-        case 3:
-            return [](const Points& p, const Frame& f) {
-                return canvas::checkMidpoints(p[0], p[1], p[2], p[3], f);
-            };
-        case 4:
-            return [study](const Points& p, const Frame& f) {
-                return canvas::checkAltitudes(
-                    p[0], p[1], p[2], study ? canvas::SideCD::WholeLine : canvas::SideCD::Segment,
-                    f);
-            };
-        default:
-            return [example](const Points& p, const Frame& f) {
-                return canvas::checkTwoCircles(p[0], p[1], p[2],
-                                               example == 6 ? canvas::CirclesFigure::Altitudes
-                                                            : canvas::CirclesFigure::Diameters,
-                                               f);
-            };
-    }
+    const auto* declaration = canvas::FigureDeclaration::read(
+        QStringLiteral(PASAPAS_EXAMPLES "/exemple%1/figure.json").arg(example));
+    if (!declaration)
+        return {};
+    const canvas::Drawing& drawing =
+        study ? declaration->study()->draw : declaration->companionWindow(u"diagram"_s)->draw;
+    return [declaration, &drawing](const Points& p, const Frame& f) {
+        return canvas::FigureValues(*declaration).check(p, drawing, f);
+    };
 }
 
 }  // namespace
@@ -193,12 +176,15 @@ private Q_SLOTS:
         QFETCH(Frame, frame);
         QFETCH(QString, situation);
         QFETCH(QString, sentence);
-        const Check found = figureCheck(example, study)(points, frame);
-        QCOMPARE(canvas::toString(found), situation);
+        const Checker check = figureCheck(example, study);
+        QVERIFY2(check, "the example's figure cannot be read");
+        const Check found = check(points, frame);
+        // The situation by its name; the names it found show in the sentence.
+        QCOMPARE(found ? found->situation : u"sound"_s, situation.section(u' ', 0, 0));
         if (!found)
             return;
-        const std::optional<QString> said = canvas::explanation(example, *found);
-        QVERIFY2(said, "no sentence is stored for this situation");
+        const std::optional<QString> said = canvas::explanation(*found);
+        QVERIFY2(said, "no sentence is declared for this situation");
         QCOMPARE(*said, sentence);
     }
 };

@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -6,12 +8,14 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "canvas/declaredfigure.h"
 #include "canvas/figure.h"
-#include "canvas/twocircles.h"
 
 using canvas::DrawOp;
 using canvas::Figure;
 using canvas::PointNumber;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -63,7 +67,9 @@ private Q_SLOTS:
     void namedFreeAndComputedPoints();
     void surfaceAndFigureOutliveEachOther();
     void pressFromAnySourceReachesTheMouseHandlers();
-    void twoCirclesKeepBWhenTheCirclesAreOne();
+    void aFailedConstructionKeepsItsValueOrHidesItsLine();
+    void badDeclarationsAreRefused_data();
+    void badDeclarationsAreRefused();
 };
 
 void TestFigure::hitTest_data() {
@@ -297,21 +303,85 @@ void TestFigure::pressFromAnySourceReachesTheMouseHandlers() {
     QCOMPARE(changes.size(), 4);
 }
 
-void TestFigure::twoCirclesKeepBWhenTheCirclesAreOne() {
+namespace {
+
+// Two circles through A of centres I and J, and B, their second common point.
+const char* const kTwoCircles = R"json({
+  "points": ["A", "I", "J"],
+  "objects": [
+    {"name": "C", "construction": "symmetricPoint", "of": ["A", "I"]},
+    {"name": "D", "construction": "symmetricPoint", "of": ["A", "J"]},
+    {"name": "B", "construction": "footOfPerpendicular", "of": ["A", "C", "D"]},
+    {"name": "(IJ)", "construction": "lineThroughPoints", "formula": "drop", "of": ["I", "J"],
+     "undefined": "hidden"}
+  ],
+  "companion": {"draw": {"diagram": [{"compute": "C"}, {"compute": "D"}, {"compute": "B"},
+    {"width": 4}, {"dot": "B", "label": "B", "ink": "red"}, {"line": "(IJ)", "far": 300}]},
+    "load": {"diagram": ["place"]}},
+  "places": {"diagram": [[100, 50], [80, 100], [140, 100]]}
+})json";
+
+std::unique_ptr<canvas::FigureDeclaration> declared(const char* json, QString* error = nullptr) {
+    return canvas::FigureDeclaration::fromJson(QJsonDocument::fromJson(json).object(), error);
+}
+
+}  // namespace
+
+void TestFigure::aFailedConstructionKeepsItsValueOrHidesItsLine() {
+    const auto declaration = declared(kTwoCircles);
+    QVERIFY(declaration);
     canvas::Canvas surface(pixelSetup(), nullptr);
-    Figure figure(canvas::pointNames(u"AIJ"), 4);
+    Figure figure(declaration->points(), 4);
     figure.attach(surface);
     figure.setPoints(std::vector<QPointF>{{100, 50}, {80, 100}, {140, 100}});
-    canvas::TwoCircles circles;
-    circles.draw(figure, canvas::redInk());
-    const QPointF b = circles.b;
-    QCOMPARE(b, QPointF(100, 150));  // the reflection of A in (IJ)
-    QCOMPARE(namesOf(figure.computedPoints()),
-             (QStringList{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}));
-    // I on J: one circle, no second common point, B stays.
+    canvas::FigureValues values(*declaration);
+    const canvas::Drawing& drawing = declaration->companionWindow(u"diagram"_s)->draw;
+    values.run(drawing, figure);
+    // B is the reflection of A in (IJ), (IJ) is drawn.
+    QCOMPARE(figure.computedPoints().at(0).position, QPointF(100, 150));
+    QCOMPARE(surface.displayList().back().kind, canvas::DrawOp::Kind::Line);
+    // I on J: one circle, no second common point: B stays where it was, (IJ) is not drawn.
     figure.setPoint(2, {80, 100});
-    circles.draw(figure, canvas::redInk());
-    QCOMPARE(circles.b, b);
+    surface.cls();
+    values.run(drawing, figure);
+    QCOMPARE(figure.computedPoints().at(0).position, QPointF(100, 150));
+    QCOMPARE(surface.displayList().back().kind, canvas::DrawOp::Kind::Print);
+}
+
+void TestFigure::badDeclarationsAreRefused_data() {
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no free points") << R"json({"objects": []})json"
+                                    << "no free points";
+    QTest::newRow("unknown construction")
+        << R"json({"points": ["A", "B"], "objects": [{"name": "M", "construction": "centre", "of": ["A", "B"]}]})json"
+        << "M: no construction \"centre\"";
+    QTest::newRow("an input declared after")
+        << R"json({"points": ["A"], "objects": [{"name": "M", "construction": "midpoint", "of": ["A", "N"]}]})json"
+        << "\"N\" is neither a free point nor an object declared before";
+    QTest::newRow("too few inputs")
+        << R"json({"points": ["A", "B"], "objects": [{"name": "M", "construction": "fourthVertex", "of": ["A", "B"]}]})json"
+        << "M: fourthVertex takes 3 inputs";
+    QTest::newRow("a point drawn as a line")
+        << R"json({"points": ["A"], "companion": {"draw": {"diagram": [{"line": "A"}]}}, "places": {"diagram": [[0, 0]]}})json"
+        << "\"A\" is no line";
+    QTest::newRow("an unknown ink")
+        << R"json({"points": ["A"], "companion": {"draw": {"diagram": [{"dot": "A", "ink": "pink"}]}}, "places": {"diagram": [[0, 0]]}})json"
+        << "no ink \"pink\"";
+    QTest::newRow("a place missing")
+        << R"json({"points": ["A", "B"], "companion": {"draw": {"diagram": []}}, "places": {"diagram": [[0, 0]]}})json"
+        << "diagram: one place for each free point";
+    QTest::newRow("an unknown release rule")
+        << R"json({"points": ["A"], "study": {"release": {"rule": "never"}}})json"
+        << "no release rule \"never\"";
+}
+
+void TestFigure::badDeclarationsAreRefused() {
+    QFETCH(QString, json);
+    QFETCH(QString, error);
+    QString said;
+    QVERIFY(!declared(json.toUtf8().constData(), &said));
+    QCOMPARE(said, error);
 }
 
 QTEST_MAIN(TestFigure)
