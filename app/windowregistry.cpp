@@ -204,9 +204,23 @@ void WindowRegistry::show(const QString& name) {
         present(slot);
 }
 
+namespace {
+
+// A window opened with the keys takes them at its first stop, framed, so that a screen reader
+// reads its statement after its title; opened with the mouse, it shows nothing of the keyboard.
+void focusOnOpening(toolkit::LiveWindow& window) {
+    window.setKeyboardInUse(true);
+    window.focusFirstControl();
+}
+
+}  // namespace
+
 void WindowRegistry::present(Slot& slot) {
     toolkit::LiveWindow* window = slot.window;
     const QString name = slot.form->name();
+    const auto* before = qobject_cast<toolkit::LiveWindow*>(QApplication::activeWindow());
+    const bool opening = !window->isVisible();
+    const bool byKeyboard = before && before != window && before->keyboardInUse();
     const bool companion = window->layout().style == toolkit::WindowStyle::Companion;
     // A companion stands in its activity window's client area, above the activity's controls.
     toolkit::LiveWindow* host = companion ? liveWindow(slot.form->activityWindow()) : nullptr;
@@ -240,6 +254,8 @@ void WindowRegistry::present(Slot& slot) {
     } else if (!companion) {
         window->activateWindow();
         m_pendingEchoes << name;
+        if (opening && byKeyboard)
+            focusOnOpening(*window);
     }
     makeActive(name);
 }
@@ -342,13 +358,20 @@ void WindowRegistry::switchToPartner() {
     toolkit::LiveWindow* window = liveWindow(partner);
     if (!window)
         return;
+    m_focusLeftByF6[name] = QApplication::focusWidget();
     // As a press in the other window would: it becomes the program's active window.
     pupilPressedIn(partner);
     if (!isOpen(partner))
         return;
     window->activateWindow();
     window->setKeyboardInUse(true);
-    window->focusFirstControl();
+    // Back where the pupil was in it, if that is still a stop; else at its first stop.
+    QWidget* left = m_focusLeftByF6[partner];
+    if (left && window->isAncestorOf(left) && left->isVisibleTo(window) && left->isEnabled() &&
+        (left->focusPolicy() & Qt::TabFocus))
+        left->setFocus(Qt::TabFocusReason);
+    else
+        window->focusFirstControl();
 }
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {

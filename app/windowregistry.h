@@ -98,6 +98,8 @@ private:
     std::map<QString, Slot> m_slots;
     QString m_active;
     QStringList m_pendingEchoes;
+    // Where the keyboard was in each window when F6 left it, to come back there.
+    std::map<QString, QPointer<QWidget>> m_focusLeftByF6;
     std::function<void(WindowEvent, const QString&)> m_trace;
     int m_running = 0;
     bool m_lastUnloaded = false;

@@ -13,6 +13,7 @@
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "diagram/hints.h"
+#include "diagram/structure.h"
 #include "record/recorder.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/presence.h"
@@ -117,7 +118,7 @@ public:
             if (toolkit::TextBox* slot = textBox(match.slot.name, match.slot.index)) {
                 slot->setText(match.text);
                 dropHint(*slot);
-                toolkit::announce(slot, slot->accessibleName());
+                toolkit::announce(slot, slot->spokenText());
                 m_filled.insert(toString(match.slot));
                 matched = true;
             }
@@ -127,6 +128,8 @@ public:
             }
             show(m_companion);
         }
+        if (matched)
+            nameBoxesByTheirPlace();
         // Every box filled: the diagram goes into the pupil's record as it now stands.
         if (matched && isOpen() && m_filled.size() == slotCount(m_key))
             record::Recorder::instance().keepDiagram(m_example, diagramDrawing(*window()));
@@ -178,14 +181,64 @@ private:
         for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
             buttons.push_back(b);
         toolkit::sortInReadingOrder(slots);
-        for (std::size_t i = 0; i < slots.size(); ++i) {
-            auto* slot = static_cast<toolkit::TextBox*>(slots[i]);
-            const QString place = QStringLiteral("case %1 sur %2").arg(i + 1).arg(slots.size());
-            const bool property = slot->id().name == QLatin1String("Text6");
-            slot->setSpokenPlace(place, place + (property ? QStringLiteral(" : propriété")
-                                                          : QStringLiteral(" : affirmation")));
+        m_slotNumbers.clear();
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            m_slotNumbers.emplace_back(static_cast<toolkit::TextBox*>(slots[i])->id(), int(i) + 1);
+        m_steps = diagramSteps(window()->layout(), [&](const toolkit::ControlLayout& c) {
+            if (c.name == QLatin1String("Text6"))
+                return BoxKind::Property;
+            const bool isSource = c.name == m_key.sources && sources.contains(c.index);
+            return c.name == QLatin1String("Text5") && !isSource ? BoxKind::Statement
+                                                                 : BoxKind::None;
+        });
+        nameBoxesByTheirPlace();
+        std::vector<QWidget*> statement;
+        if (toolkit::TextBox* box = textBox(app::roles::kStatement)) {
+            box->setUse(toolkit::TextUse::Statement);
+            box->setSpokenPlace(QStringLiteral("énoncé"));
+            statement.push_back(box);
         }
-        window()->setKeyboardGroups({grey, diagram, buttons});
+        window()->setKeyboardGroups({statement, grey, diagram, buttons});
+    }
+
+    std::optional<int> slotNumber(const toolkit::ControlId& id) const {
+        for (const auto& [slot, number] : m_slotNumbers)
+            if (slot == id)
+                return number;
+        return std::nullopt;
+    }
+
+    // Each box says where it stands in the diagram: a box to fill by its number among them, the
+    // others by what they are; each then says where it comes from and where it leads, with the
+    // properties the pupil has placed so far.
+    void nameBoxesByTheirPlace() {
+        const std::size_t count = m_slotNumbers.size();
+        const ReferenceOf referenceOf = [this](const toolkit::ControlId& id) {
+            const toolkit::TextBox* box = textBox(id.name, id.index);
+            return BoxReference{slotNumber(id),
+                                box ? toolkit::displayText(box->text()).simplified() : QString()};
+        };
+        const PropertyShown propertyShown =
+            [this](const toolkit::ControlId& id) -> std::optional<QString> {
+            const toolkit::TextBox* box = textBox(id.name, id.index);
+            if (!box || stillUnfilled(*box))
+                return std::nullopt;
+            return toolkit::displayText(box->text()).simplified();
+        };
+        for (toolkit::TextBox* box : window()->controlsOf<toolkit::TextBox>()) {
+            const toolkit::ControlId& id = box->id();
+            const QString structure = spokenStructure(id, m_steps, referenceOf, propertyShown);
+            if (const std::optional<int> number = slotNumber(id)) {
+                const QString place = QStringLiteral("case %1 sur %2").arg(*number).arg(count);
+                const bool property = id.name == QLatin1String("Text6");
+                box->setSpokenPlace(place, place + (property ? QStringLiteral(" : propriété")
+                                                             : QStringLiteral(" : affirmation")));
+            } else if (!structure.isEmpty()) {
+                box->setSpokenPlace(structuralRole(id, m_steps));
+            }
+            if (!structure.isEmpty())
+                box->setSpokenStructure(structure);
+        }
     }
 
     static const app::ActivityWindows& windows(int example) {
@@ -279,6 +332,8 @@ private:
     MistakeCount m_mistakes;
     QPointer<QFrame> m_answerShown;
     std::set<QString> m_filled;  // the boxes matched since the window was shown
+    std::vector<DiagramStep> m_steps;
+    std::vector<std::pair<toolkit::ControlId, int>> m_slotNumbers;
     struct BeforeHint {
         QString toolTip;
         QString description;

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTextBlock>
@@ -160,9 +161,7 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
       m_dragHost(dragHost) {
     setObjectName(toString(m_id));
     setReadOnly(true);
-    setTextInteractionFlags(layout.draggable
-                                ? Qt::NoTextInteraction
-                                : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setTextInteractionFlags(mouseInteraction());
     setUndoRedoEnabled(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -223,7 +222,55 @@ void TextBox::setText(const QString& text) {
 
 void TextBox::setUse(TextUse use) {
     m_use = use;
+    if (use == TextUse::Statement && !m_draggable) {
+        // A statement is reached by Tab, as the first stop of its window. One stored as
+        // unavailable stays as it looks and as the mouse knows it: greyed, and a press on it is
+        // a press on the window.
+        if (!isEnabled()) {
+            QPalette greyed = palette();
+            for (int role = 0; role < QPalette::NColorRoles; ++role) {
+                const auto r = QPalette::ColorRole(role);
+                if (r == QPalette::NoRole)
+                    continue;
+                greyed.setColor(QPalette::Active, r, greyed.color(QPalette::Disabled, r));
+                greyed.setColor(QPalette::Inactive, r, greyed.color(QPalette::Disabled, r));
+            }
+            setPalette(greyed);
+            m_mouseThrough = true;
+            setEnabled(true);
+        }
+        setFocusPolicy(m_mouseThrough ? Qt::TabFocus : Qt::StrongFocus);
+    }
     updateAccessibleName();
+}
+
+Qt::TextInteractionFlags TextBox::mouseInteraction() const {
+    return m_draggable ? Qt::NoTextInteraction
+                       : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
+}
+
+void TextBox::focusInEvent(QFocusEvent* event) {
+    // Reached by the keyboard, a box shows no caret: the frame around it shows where the pupil
+    // is. A press of the mouse gives it back the selection it always had.
+    if (!m_draggable)
+        setTextInteractionFlags(event->reason() == Qt::MouseFocusReason
+                                    ? mouseInteraction()
+                                    : Qt::TextSelectableByMouse);
+    QPlainTextEdit::focusInEvent(event);
+}
+
+void TextBox::setSpokenStructure(const QString& structure) {
+    m_structure = structure;
+    updateAccessibleName();
+}
+
+QString TextBox::spokenText() const {
+    const QString shown = displayText(m_text).simplified();
+    const bool looksEmpty = shown.isEmpty() || shown == QLatin1String("?");
+    const QString place = m_place.isEmpty() ? m_roleName : m_place;
+    if (looksEmpty)
+        return !m_whenEmpty.isEmpty() ? m_whenEmpty : !place.isEmpty() ? place : shown;
+    return place.isEmpty() ? shown : place + QLatin1String(" : ") + shown;
 }
 
 void TextBox::setSpokenPlace(const QString& place, const QString& whenEmpty) {
@@ -238,16 +285,10 @@ void TextBox::updateAccessibleName() {
         setAccessibleName(shown);
         return;
     }
-    // A box with text is read through its text, after its place; an empty one is named by its
-    // place, or its role.
-    const bool looksEmpty = shown.isEmpty() || shown == QLatin1String("?");
-    const QString place = m_place.isEmpty() ? m_roleName : m_place;
-    if (looksEmpty)
-        setAccessibleName(!m_whenEmpty.isEmpty() ? m_whenEmpty
-                          : !place.isEmpty()     ? place
-                                                 : shown.left(80));
-    else
-        setAccessibleName(place.isEmpty() ? shown.left(80) : place + QLatin1String(" : ") + shown);
+    // A box with text is read whole through its text, after its place; an empty one is named by
+    // its place, or its role; then comes where it stands among the others.
+    const QString spoken = spokenText();
+    setAccessibleName(m_structure.isEmpty() ? spoken : spoken + QLatin1String(" ; ") + m_structure);
 }
 
 bool TextBox::event(QEvent* event) {
@@ -260,6 +301,8 @@ bool TextBox::event(QEvent* event) {
 }
 
 void TextBox::mousePressEvent(QMouseEvent* event) {
+    if (m_mouseThrough)
+        return event->ignore();
     if (m_draggable && m_dragHost && isEnabled()) {
         m_dragHost->dragStarted(this, event->globalPosition().toPoint());
         event->accept();
@@ -269,6 +312,8 @@ void TextBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void TextBox::mouseMoveEvent(QMouseEvent* event) {
+    if (m_mouseThrough)
+        return event->ignore();
     if (m_dragHost && m_dragHost->dragging()) {
         m_dragHost->dragMoved(event->globalPosition().toPoint());
         event->accept();
@@ -278,6 +323,8 @@ void TextBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_mouseThrough)
+        return event->ignore();
     if (m_dragHost && m_dragHost->dragging()) {
         m_dragHost->dragReleased(event->globalPosition().toPoint());
         event->accept();
@@ -287,6 +334,8 @@ void TextBox::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (m_mouseThrough)
+        return event->ignore();
     // A quick second press on a draggable box is a second drag, not a word selection.
     if (m_draggable)
         return mousePressEvent(event);
@@ -294,6 +343,8 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_mouseThrough)
+        return event->ignore();
     event->accept();
 }
 
@@ -308,6 +359,17 @@ CommandButton::CommandButton(const ControlLayout& layout, QWidget* parent)
         setToolTip(layout.toolTip);
     setEnabled(layout.enabled);
     placeAndShow(this, layout);
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    // Enter, on the main keys or the keypad, presses a focused button as Space does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !event->isAutoRepeat()) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 // ---- PictureControl ----

@@ -26,8 +26,9 @@ QString displayText(const QString& stored);
 
 class TextBox;
 
-// What a text box is for, as far as a screen reader cares: a message line announces each new text.
-enum class TextUse { Plain, Message };
+// What a text box is for, as far as a screen reader cares: a message line announces each new text;
+// a statement is a stop of the keyboard, the first of its window, read whole.
+enum class TextUse { Plain, Message, Statement };
 
 // Receives the presses of draggable text boxes; the window that owns the boxes implements it.
 class DragHost {
@@ -60,6 +61,11 @@ public:
     // How a screen reader names the box: its place, then " : " and what it shows; the place alone,
     // or whenEmpty if given, while it shows nothing ("case 2 sur 5 : propriété").
     void setSpokenPlace(const QString& place, const QString& whenEmpty = {});
+    // What a screen reader says of the box after its text: where it stands among the others
+    // ("déduite de la case 2 ; mène à la case 4").
+    void setSpokenStructure(const QString& structure);
+    // Its place and what it shows, without its structure: what is said when it is filled.
+    QString spokenText() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,10 +73,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     void updateAccessibleName();
+    Qt::TextInteractionFlags mouseInteraction() const;
 
     ControlId m_id;
     QString m_text;
@@ -78,9 +86,11 @@ private:
     QString m_roleName;
     QString m_place;
     QString m_whenEmpty;
+    QString m_structure;
     TextUse m_use = TextUse::Plain;
     bool m_announcePending = false;
     bool m_draggable = false;
+    bool m_mouseThrough = false;  // reached by the keyboard, unavailable to the mouse
     DragHost* m_dragHost = nullptr;
 };
 
@@ -89,6 +99,9 @@ class CommandButton : public QPushButton {
 public:
     CommandButton(const ControlLayout& layout, QWidget* parent);
     const ControlId& id() const { return m_id; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     ControlId m_id;

@@ -78,7 +78,13 @@ void ProofWritingForm::onLoad() {
     }
     for (toolkit::CommandButton* b : window()->controlsOf<toolkit::CommandButton>())
         buttons.push_back(b);
-    window()->setKeyboardGroups({sentences, lines, buttons});
+    std::vector<QWidget*> statement;
+    if (toolkit::TextBox* box = textBox(kStatement)) {
+        box->setUse(toolkit::TextUse::Statement);
+        box->setSpokenPlace(QStringLiteral("énoncé"));
+        statement.push_back(box);
+    }
+    window()->setKeyboardGroups({statement, sentences, lines, buttons});
 }
 
 // IMPRIMER is a copy of CONTINUER under another name and caption, hidden until the proof is

@@ -38,13 +38,13 @@ for acc in walk(diagram):
 if not any("médiatrices" in text for _, text in texts):
     sys.exit("the statement is not readable: %r" % texts[:5])
 names = {name for name, _ in texts}
-for place in ["case 1 sur 8 : affirmation", "case 2 sur 8 : propriété"]:
-    if place not in names:
+for place in ["case 1 sur 8 : affirmation ;", "case 2 sur 8 : propriété ;"]:
+    if not any(name.startswith(place) for name in names):
         sys.exit("the empty slots are not named by their place: no %r in %r" % (place, names))
 # The statement and the labels are read as text, not as unavailable controls; the arrows say
 # nothing; the companion's figure says what it shows.
 labels = [a for a in walk(diagram) if a.getRoleName() == "label"]
-statement = [a for a in labels if a.name.startswith("Considérer un triangle ABC")]
+statement = [a for a in labels if a.name.startswith("énoncé : Considérer un triangle ABC")]
 if not statement or not statement[0].getState().contains(pyatspi.STATE_ENABLED):
     sys.exit("the statement is not read as enabled text: %r" % [a.name for a in labels])
 for acc in walk(diagram):

@@ -332,6 +332,59 @@ private Q_SLOTS:
         QCOMPARE(k.registry.openWindows(), QStringList{kMenu});
     }
 
+    // Each box of a diagram says where it stands, read from its arrows and joining lines: a box
+    // to fill by its number, the others by what they show, from hypotheses to the conclusion.
+    void whereEachBoxStands_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a box to fill from a hypothesis")
+            << 1 << "Text5(6)"
+            << "case 1 sur 8 : affirmation ; déduite de « Les médiatrices de [AB] et [AC] se "
+               "coupent en O » ; mène à la case 5";
+        QTest::newRow("a hypothesis leading to two boxes")
+            << 1 << "Text5(0)"
+            << "hypothèse : Les médiatrices de [AB] et [AC] se coupent en O ; mène à « O est sur "
+               "la médiatrice de [AB] » et à la case 1";
+        QTest::newRow("two boxes joined by a line")
+            << 1 << "Text5(3)"
+            << "case 7 sur 8 : affirmation ; déduite des cases 4 et 5 par la propriété de la case "
+               "6 ; mène à « La médiatrice de [BC] passe par O »";
+        QTest::newRow("a property box")
+            << 1 << "Text6(2)"
+            << "case 6 sur 8 : propriété ; justifie le passage des cases 4 et 5 à la case 7";
+        QTest::newRow("the conclusion")
+            << 1 << "Text5(4)"
+            << "conclusion : La médiatrice de [BC] passe par O ; déduite de la case 7 par la "
+               "propriété de la case 8";
+        QTest::newRow("a long arrow past other boxes")
+            << 4 << "Text5(5)"
+            << "case 9 sur 11 : affirmation ; déduite de « ABCD est un parallélogramme » par la "
+               "propriété de la case 5 ; mène à « (OH) perpendiculaire à (CD) »";
+        QTest::newRow("a step with no property")
+            << 5 << "Text5(1)"
+            << "case 5 sur 5 : affirmation ; déduite des cases 3 et 4 ; mène à « B,C et D sont "
+               "alignés. »";
+        QTest::newRow("a line below a box that shows its statement")
+            << 6 << "Text5(4)"
+            << "conclusion : (AB), (CN) et (DM) passent par un même point ; déduite de « (AB)  "
+               "hauteur de ACD (démontré dans l'exercice 5). » et des cases 7 et 8 par la "
+               "propriété de la case 9";
+    }
+    void whereEachBoxStands() {
+        QFETCH(int, n);
+        QFETCH(QString, box);
+        QFETCH(QString, said);
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure%1sch").arg(n));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple%1sch").arg(n));
+        QVERIFY(diagram);
+        QWidget* control = diagram->findChild<QWidget*>(box);
+        QVERIFY(control);
+        QCOMPARE(QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name),
+                 said.simplified());
+    }
+
     // What a screen reader reads: the boxes by their place and then their statement, the lines
     // with their number, a right line as right, texts as text, pictures not at all; and each new
     // message once.
@@ -341,17 +394,26 @@ private Q_SLOTS:
         LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
         const auto iface = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w); };
         TextBox* first = diagram->textBox(QStringLiteral("Text5"), 6);
+        const QString firstStands = QStringLiteral(
+            " ; déduite de « Les médiatrices de [AB] et [AC] se coupent en O » ; mène à la case 5");
         QCOMPARE(iface(first)->text(QAccessible::Name),
-                 QStringLiteral("case 1 sur 8 : affirmation"));
-        QCOMPARE(iface(diagram->textBox(QStringLiteral("Text6"), 0))->text(QAccessible::Name),
-                 QStringLiteral("case 2 sur 8 : propriété"));
-        QCOMPARE(iface(diagram->textBox(QStringLiteral("Text6"), 3))->text(QAccessible::Name),
-                 QStringLiteral("case 8 sur 8 : propriété"));
+                 QStringLiteral("case 1 sur 8 : affirmation") + firstStands);
         k.registry.liveWindow(QStringLiteral("exemple1sch"))->activateWindow();
         QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        g_events.clear();
         k.carry(diagram->textBox(QStringLiteral("Text5"), 12), first);
         QCOMPARE(iface(first)->text(QAccessible::Name),
-                 QStringLiteral("case 1 sur 8 : O est sur la médiatrice de [AC]"));
+                 QStringLiteral("case 1 sur 8 : O est sur la médiatrice de [AC]") + firstStands);
+        // What the match says is the box and its new text; the boxes it leads to name the
+        // property once it is placed.
+        QVERIFY2(g_events.contains(QStringLiteral(
+                     "announce:exemple1sch=case 1 sur 8 : O est sur la médiatrice de [AC]")),
+                 qPrintable(g_events.join(QLatin1Char('|'))));
+        k.carry(diagram->textBox(QStringLiteral("Text5"), 10),
+                diagram->textBox(QStringLiteral("Text6"), 1));
+        QVERIFY(iface(diagram->textBox(QStringLiteral("Text5"), 2))
+                    ->text(QAccessible::Name)
+                    .contains(QStringLiteral("déduite de la case 1 par la propriété P1 ;")));
         for (const char* label : {"Text2", "Text3", "Text4", "Text1"}) {
             QAccessibleInterface* text = iface(diagram->textBox(QLatin1String(label)));
             QVERIFY2(!text->state().disabled, label);
@@ -359,9 +421,21 @@ private Q_SLOTS:
                                        ? QAccessible::Notification
                                        : QAccessible::StaticText);
         }
-        QVERIFY(iface(diagram->textBox(QStringLiteral("Text2")))
-                    ->text(QAccessible::Name)
-                    .startsWith(QStringLiteral("Considérer un triangle ABC.")));
+        // The statement is heard whole, as the first stop of the window.
+        TextBox* statement = diagram->textBox(QStringLiteral("Text2"));
+        QCOMPARE(iface(statement)->text(QAccessible::Name),
+                 QStringLiteral("énoncé : ") + statement->toPlainText().simplified());
+        QVERIFY(statement->toPlainText().simplified().size() > 80);
+        diagram->focusFirstControl();
+        QCOMPARE(QApplication::focusWidget(), statement);
+        // It still looks as stored, greyed, with the focus and without: a box made from its
+        // layout as the mouse knows it.
+        {
+            TextBox stored(*diagram->layout().control(u"Text2"), nullptr, statement->parentWidget(),
+                           diagram->clientArea()->palette());
+            QVERIFY(!stored.isEnabled());
+            QCOMPARE(statement->grab().toImage(), stored.grab().toImage());
+        }
         QWidget* arrow = diagram->control(QStringLiteral("Picture1"), 0);
         QVERIFY(iface(arrow)->state().invisible);
         QVERIFY(iface(arrow)->text(QAccessible::Name).isEmpty());
