@@ -255,6 +255,31 @@ private Q_SLOTS:
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
     }
 
+    // A letter names a point and Space holds that one, even where another stands within reach
+    // of the cross; what is held is said by its name.
+    void spaceHoldsThePointNamed() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1"));
+        QVERIFY(k.waitActive(QStringLiteral("figure1")));
+        auto* surface = qobject_cast<canvas::Canvas*>(
+            k.window(QStringLiteral("figure1"))->clientArea()->surface());
+        QVERIFY(surface && surface->figure());
+        canvas::Figure* figure = surface->figure();
+        const auto iface = QAccessible::queryAccessibleInterface(surface);
+        // The last point in the order of the mouse's hit test put on the first one: the mouse
+        // would grab it there, the letter of the first one names the first one.
+        const std::vector<canvas::NamedPoint> points = figure->freePoints();
+        QVERIFY(points.size() >= 2);
+        const QString first = points.front().name;
+        figure->setPoint(int(figure->points().size()) - 1, points.front().position);
+        k.tabTo(surface);
+        k.key(Qt::Key(Qt::Key_A + (first.at(0).toUpper().unicode() - 'A')));
+        k.key(Qt::Key_Space);
+        QCOMPARE(figure->name(figure->grabbedPoint() - 1), first);
+        QVERIFY2(iface->text(QAccessible::Name).endsWith(", " + first + " tenu"),
+                 qPrintable(iface->text(QAccessible::Name)));
+    }
+
     // Every entry of the menu bar has its key; F10 opens the bar; the captions stay as stored.
     void theMenuByKeyboard() {
         Keyboard k;
