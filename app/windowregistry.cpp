@@ -11,6 +11,8 @@
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
 #include "canvas/keyboardcursor.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/keyboardhelp.h"
 #include "toolkit/logging.h"
 #include "toolkit/presence.h"
 
@@ -379,11 +381,26 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // F6 goes between an activity window and its companion, once per press.
         QWidget* focus = QApplication::focusWidget();
-        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier &&
-            watched->isWidgetType() &&
-            (focus ? watched == focus : static_cast<QWidget*>(watched)->isWindow())) {
+        const bool once = watched->isWidgetType() &&
+                          (focus ? watched == focus : static_cast<QWidget*>(watched)->isWindow());
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier && once) {
             switchToPartner();
             return true;
+        }
+        // F1, in any window of the program, lists the keys of that window.
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && once) {
+            if (auto* window =
+                    qobject_cast<toolkit::LiveWindow*>(static_cast<QWidget*>(watched)->window())) {
+                toolkit::showKeyboardHelp(*window);
+                return true;
+            }
+        }
+    }
+    // The first window the pupil sees says that F1 gives the keys.
+    if (event->type() == QEvent::WindowActivate && !m_keyboardHelpSaid) {
+        if (auto* window = qobject_cast<toolkit::LiveWindow*>(watched)) {
+            m_keyboardHelpSaid = true;
+            toolkit::announce(window, toolkit::kKeyboardHelpHint);
         }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {

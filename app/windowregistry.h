@@ -100,6 +100,7 @@ private:
     QStringList m_pendingEchoes;
     // Where the keyboard was in each window when F6 left it, to come back there.
     std::map<QString, QPointer<QWidget>> m_focusLeftByF6;
+    bool m_keyboardHelpSaid = false;
     std::function<void(WindowEvent, const QString&)> m_trace;
     int m_running = 0;
     bool m_lastUnloaded = false;
