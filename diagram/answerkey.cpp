@@ -7,7 +7,6 @@
 #include <set>
 
 #include "toolkit/layout.h"
-#include "toolkit/logging.h"
 
 namespace diagram {
 namespace {
@@ -68,13 +67,12 @@ std::optional<AnswerKey> parseAnswerKey(const QJsonObject& window, QString* erro
 AnswerKey storedAnswerKey(const QString& windowName) {
     // The file as read once for the window's layout.
     const QJsonObject window = toolkit::storedWindowFile(windowName);
-    QString error = QStringLiteral("no window file");
+    QString error = QStringLiteral("the window has no stored layout");
     if (!window.isEmpty()) {
         if (auto key = parseAnswerKey(window, &error))
             return *key;
     }
-    qCWarning(toolkit::lcContent, "answer key of %s: %s", qUtf8Printable(windowName),
-              qUtf8Printable(error));
+    toolkit::warnUnreadable(QStringLiteral("answer key of %1").arg(windowName), error);
     return {};
 }
 

@@ -38,6 +38,8 @@ QString fileNamePart(const QString& text) {
 
 // ---- the page ----
 
+enum class Weight { Normal, Bold };
+
 // Lengths on the page are in millimetres; the device counts in its own dots.
 class Sheet {
 public:
@@ -48,11 +50,11 @@ public:
     QRectF area(double left, double top, double width, double height) const {
         return {dots(left), dots(top), dots(width), dots(height)};
     }
-    QFont font(double points, bool bold = false) const {
+    QFont font(double points, Weight weight = Weight::Normal) const {
         QFont f(QStringLiteral("Liberation Sans"));
         f.setStyleHint(QFont::SansSerif);
         f.setPointSizeF(points * m_textScale);
-        f.setBold(bold);
+        f.setBold(weight == Weight::Bold);
         return f;
     }
     // The height in millimetres that a paragraph takes in this width, drawn when asked.
@@ -121,7 +123,7 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     y += sheet.paragraph(0, y, kWidth, dateText(record.made), sheet.font(9), draw, Qt::AlignRight);
     y += 2;
     p.setPen(Qt::black);
-    y += sheet.paragraph(0, y, kWidth, record.example.title, sheet.font(16, true), draw);
+    y += sheet.paragraph(0, y, kWidth, record.example.title, sheet.font(16, Weight::Bold), draw);
     y += 2;
     const QString name = QStringLiteral("Nom : ") + record.pupil;
     const double nameHeight = sheet.paragraph(0, y, kWidth, name, sheet.font(11), draw);
@@ -140,14 +142,16 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     y += 3;
 
     p.setPen(kHeadingColour);
-    y += sheet.paragraph(0, y, kWidth, QStringLiteral("ÉNONCÉ"), sheet.font(10, true), draw) + 1;
+    y += sheet.paragraph(0, y, kWidth, QStringLiteral("ÉNONCÉ"), sheet.font(10, Weight::Bold),
+                         draw) +
+         1;
     p.setPen(Qt::black);
     y += sheet.paragraph(0, y, kWidth, paperText(record.statement), sheet.font(10.5), draw) + 3;
 
     p.setPen(kHeadingColour);
-    y +=
-        sheet.paragraph(0, y, kWidth, QStringLiteral("DÉMONSTRATION"), sheet.font(10, true), draw) +
-        1;
+    y += sheet.paragraph(0, y, kWidth, QStringLiteral("DÉMONSTRATION"),
+                         sheet.font(10, Weight::Bold), draw) +
+         1;
     p.setPen(Qt::black);
     for (qsizetype i = 0; i < record.proofLines.size(); ++i) {
         sheet.paragraph(0, y, kLineIndent, QString::number(i + 1) + u'.', sheet.font(10.5), draw);
@@ -158,7 +162,7 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     y += 2;
     const QString result = QStringLiteral("Note : ") + markText(record.mark) +
                            QStringLiteral(", en ") + verificationsText(record.verifications);
-    y += sheet.paragraph(0, y, kWidth, result, sheet.font(12, true), draw) + 2;
+    y += sheet.paragraph(0, y, kWidth, result, sheet.font(12, Weight::Bold), draw) + 2;
     if (draw)
         rule(sheet, y);
     return y + 3;
@@ -184,7 +188,7 @@ void paintDrawings(Sheet& sheet, const Record& record, double top) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const double left = double(i) * (width + kGap);
         p.setPen(kHeadingColour);
-        sheet.paragraph(left, top, width, shown[i].heading, sheet.font(10, true), true);
+        sheet.paragraph(left, top, width, shown[i].heading, sheet.font(10, Weight::Bold), true);
         // Each drawing in the largest box of its own proportions.
         const QSizeF size = shown[i].drawing->size;
         double boxHeight = height;

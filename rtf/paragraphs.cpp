@@ -15,6 +15,9 @@ namespace {
 // cut where the slack ends.
 constexpr int kMaxParagraphChars = 10000;
 constexpr int kParagraphSlack = 2000;
+// Nor may a paragraph grow taller than this, in design pixels: the view lays a paragraph out
+// whole, and large letters make many lines of few letters.
+constexpr double kMaxParagraphHeight = 10000;
 constexpr int kMaxParagraphRuns = 1000;
 constexpr int kParagraphRunSlack = 200;
 
@@ -128,8 +131,13 @@ qsizetype Reader::breakAt(qsizetype from) const {
     // How much of the run from here goes in the paragraph before it is continued: up to a
     // blank before the limit, else up to the first blank within the slack, else up to the
     // slack's end. Nothing when the run starts a word and the paragraph ends with a blank.
-    const qsizetype room = kMaxParagraphChars - m_paragraphChars;
-    const qsizetype slack = std::max<qsizetype>(1, room + kParagraphSlack);
+    const double each = charHeight(m_runChars) * std::min(1.0, charWidth(m_runChars) / m_width);
+    const double heightRoom = kMaxParagraphHeight * m_scale - m_paragraphHeight;
+    const qsizetype room = std::min<qsizetype>(kMaxParagraphChars - m_paragraphChars,
+                                               qsizetype(std::max(0.0, heightRoom) / each));
+    const qsizetype slack = std::max<qsizetype>(
+        1, room + std::min<qsizetype>(kParagraphSlack,
+                                      qsizetype(kMaxParagraphHeight * m_scale / 5 / each)));
     const qsizetype left = m_runText.size() - from;
     if (left <= room)
         return left;
@@ -145,6 +153,30 @@ qsizetype Reader::breakAt(qsizetype from) const {
     return end - from;
 }
 
+double Reader::charHeight(const CharState& chars) const {
+    return chars.halfPoints / 2.0 * 96.0 / 72.0 * m_scale * 1.2;
+}
+
+double Reader::charWidth(const CharState& chars) const {
+    // A wide letter: the estimate errs on the tall side.
+    return chars.halfPoints / 2.0 * 96.0 / 72.0 * m_scale * 0.6;
+}
+
+qsizetype Reader::charsThatFit(qsizetype count, const CharState& chars) const {
+    // Letters wider than the view stand one a line.
+    const double each = charHeight(chars) * std::min(1.0, charWidth(chars) / m_width);
+    const double room = kMaxLaidOutHeight - m_height;
+    if (room <= 0)
+        return 0;
+    return qsizetype(std::min<double>(double(count), room / each));
+}
+
+void Reader::addHeight(double pixels) {
+    m_height += pixels;
+    if (m_height > kMaxLaidOutHeight)
+        m_full = true;
+}
+
 void Reader::flushText() {
     flushBytes();
     if (m_highSurrogate) {
@@ -156,18 +188,29 @@ void Reader::flushText() {
     const QTextCharFormat format = charFormat(m_runChars);
     qsizetype from = 0;
     while (from < m_runText.size() && !m_full) {
-        const qsizetype n = breakAt(from);
+        qsizetype n = breakAt(from);
+        if (const qsizetype fit = charsThatFit(n, m_runChars); fit < n) {
+            n = fit;
+            m_height = kMaxLaidOutHeight + 1;
+            m_full = true;
+        }
         if (n > 0) {
+            const double height =
+                charHeight(m_runChars) * std::min(1.0, charWidth(m_runChars) / m_width) * double(n);
+            addHeight(height);
+            m_paragraphHeight += height;
             m_cursor.insertText(m_runText.sliced(from, n), format);
             m_endsWithBlank = isBreakingBlank(m_runText[from + n - 1]);
             from += n;
             m_paragraphChars += int(n);
             ++m_paragraphRuns;
         }
+        if (m_full)
+            break;
         const bool tooManyRuns = m_paragraphRuns >= kMaxParagraphRuns + kParagraphRunSlack ||
                                  (m_paragraphRuns >= kMaxParagraphRuns && m_endsWithBlank);
         if (from < m_runText.size() || m_paragraphChars >= kMaxParagraphChars + kParagraphSlack ||
-            tooManyRuns)
+            m_paragraphHeight >= kMaxParagraphHeight * m_scale * 1.2 || tooManyRuns)
             newBlock(group(), Continuation::Continues);
     }
     m_runText.clear();
@@ -199,7 +242,9 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     m_cursor.setBlockCharFormat(charFormat(g.chars));
     m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), charFormat(g.chars));
     ++m_paragraphs;
+    addHeight(charHeight(g.chars) + pixels(g.para.spaceBefore + g.para.spaceAfter));
     m_paragraphChars = 0;
+    m_paragraphHeight = 0;
     m_paragraphRuns = 0;
     m_endsWithBlank = false;
 }

@@ -117,9 +117,16 @@ RichText Reader::read() {
     m_pos = start;
 
     const bool ended = parse(0);
+    if (m_stopped)
+        return result;
     if (m_full) {
-        warn(QStringLiteral("the page ends after its first %1 paragraphs")
-                 .arg(kMaxRichTextParagraphs));
+        if (m_height > kMaxLaidOutHeight)
+            warn(QStringLiteral("the page ends where it would be laid out taller than %1 "
+                                "pixels")
+                     .arg(kMaxLaidOutHeight, 0, 'f', 0));
+        else
+            warn(QStringLiteral("the page ends after its first %1 paragraphs")
+                     .arg(kMaxRichTextParagraphs));
     } else if (ended) {
         for (qsizetype i = m_pos; i < m_data.size(); ++i) {
             const auto b = uchar(m_data[i]);
@@ -143,8 +150,18 @@ RichText Reader::read() {
     return result;
 }
 
+bool Reader::reportProgress() {
+    // Every 256 KiB: often enough for a progress bar, rarely enough to cost nothing.
+    m_nextReport = m_pos + 256 * 1024;
+    if (m_progress && !m_progress(double(m_pos) / double(std::max<qsizetype>(1, m_data.size()))))
+        m_stopped = true;
+    return !m_stopped;
+}
+
 bool Reader::parse(size_t baseDepth) {
     while (m_pos < m_data.size() && !m_full) {
+        if (m_pos >= m_nextReport && !reportProgress())
+            return false;
         const char c = m_data[m_pos];
         switch (c) {
             case '{':

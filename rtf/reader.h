@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 
 // The program's own reader of Rich Text Format pages: it turns the bytes of a page into a
@@ -18,17 +19,30 @@ namespace rtf {
 inline constexpr qsizetype kMaxRichTextBytes = 128 * 1024 * 1024;
 inline constexpr int kMaxRichTextParagraphs = 20000;
 inline constexpr int kMaxRichTextDepth = 1000;
-// Pictures wider or taller than this, in pixels, are left out.
+// Pictures wider or taller than this, in pixels, are left out, except photos, which are
+// decoded straight at the size they are shown.
 inline constexpr int kMaxPictureSide = 4096;
+inline constexpr int kMaxPhotoSide = 30000;
+// Laying out a page costs more than its length once it grows very tall (a few thousand letters
+// at the largest size freeze a view for minutes): a page ends where it would be laid out taller
+// than this, in screen pixels, at the width it is read for. About a thousand screens of text.
+inline constexpr double kMaxLaidOutHeight = 4'000'000;
 
 struct RichTextOptions {
     // Screen pixels per design pixel. Sizes in a page (points, twips) are design sizes, at the
     // 96 dots per inch the pages were written for.
     double scale = 1.0;
+    // The width the page is laid out at, in screen pixels, for the bound on its height; the
+    // narrowest view's when not known.
+    double width = 0;
+    // Told now and then how far the reading has gone (0 to 1); reading stops, with no document,
+    // when it answers false.
+    std::function<bool(double)> progress = {};
 };
 
 struct RichText {
-    // Null when the bytes are not rich text at all (they do not open with "{\rtf"). Its title
+    // Null when the bytes are not rich text at all (they do not open with "{\rtf"), or when
+    // reading was stopped. Its title
     // (QTextDocument::DocumentTitle) is the page's own; its pictures carry their description
     // as QTextFormat::ImageAltText; its footnotes follow the text, after a short rule.
     std::unique_ptr<QTextDocument> document;

@@ -40,7 +40,9 @@ protected:
 };
 
 inline constexpr int kMaxTwips = 31680;     // 22 inches: far beyond any page
-inline constexpr int kMaxHalfPoints = 800;  // 400 points
+inline constexpr int kMaxHalfPoints = 288;  // 144 points: a letter still fits in a view
+// The narrowest view a page is shown in, in design pixels: a wrap-up page beside its figure.
+inline constexpr double kNarrowestView = 320;
 inline constexpr int kMaxUnicodeSkip = 16;  // \ucN
 // Short texts the reader keeps aside (a title, a shape's property, a list's bullet).
 inline constexpr qsizetype kMaxCapturedChars = 4096;
@@ -142,7 +144,11 @@ struct Note {
 class Reader {
 public:
     Reader(QByteArrayView data, const RichTextOptions& options)
-        : m_data(data), m_scale(options.scale > 0 ? options.scale : 1.0), m_pictures(m_scale) {}
+        : m_data(data),
+          m_scale(options.scale > 0 ? options.scale : 1.0),
+          m_width(options.width > 0 ? options.width : kNarrowestView * m_scale),
+          m_progress(options.progress),
+          m_pictures(m_scale) {}
 
     RichText read();
 
@@ -217,10 +223,23 @@ private:
     void readNotes();
 
     double pixels(double twips) const { return twips / 15.0 * m_scale; }
+    // The bound on the page's laid-out height (rtfparagraphs.cpp): how many of these
+    // characters still fit, and what they, a paragraph or a picture, add to it.
+    qsizetype charsThatFit(qsizetype count, const CharState& chars) const;
+    void addHeight(double pixels);
+    double charHeight(const CharState& chars) const;
+    double charWidth(const CharState& chars) const;
+    // Tells how far reading has gone; false when it is to stop.
+    bool reportProgress();
 
     QByteArrayView m_data;
     qsizetype m_pos = 0;
     double m_scale;
+    double m_width;
+    std::function<bool(double)> m_progress;
+    qsizetype m_nextReport = 0;
+    bool m_stopped = false;
+    double m_height = 0;  // the page's laid-out height, as far as it can be told while reading
     QStringList m_warnings;
 
     std::vector<Group> m_groups;
@@ -266,6 +285,7 @@ private:
     QTextCursor m_cursor;
     int m_paragraphs = 1;
     int m_paragraphChars = 0;
+    double m_paragraphHeight = 0;  // as far as it can be told while reading
     int m_paragraphRuns = 0;
     bool m_paragraphStarted = false;  // something of the paragraph is shown
     bool m_itemNumbered = false;      // the paragraph has a number of its own

@@ -171,6 +171,7 @@ void Reader::finishPicture(bool hidden) {
         m_shapePictures.push_back(m_cursor.position());
     }
     m_cursor.insertImage(format);
+    addHeight(decoded->shown.height());
     ++m_paragraphChars;
     ++m_paragraphRuns;
     m_endsWithBlank = false;

@@ -1,21 +1,31 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the rich-text reader for a bounded time (default 30 s), starting from the shipped pages,
-# the reader's own cases and the regression corpus. Fails on a crash, a sanitizer report, a leak
-# or a time-out of one input; the input that made it is left in tests/fuzz/corpus/, where the
-# test suite reads it again (commit it with the fix).
+# the reader's own cases and the regression corpus: first reading only (rtf_fuzz), then reading,
+# laying out and painting at a view's width (rtf_fuzz_layout), each for half the time. Fails on
+# a crash, a sanitizer report, a leak or a time-out of one input (10 s to read, 3 s to read, lay
+# out and paint); the input that made it is left in tests/fuzz/corpus/, where the test suite
+# reads it again (commit it with the fix).
 #   bash scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
+half=$(( (seconds + 1) / 2 ))
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPASAPAS_BUILD_FUZZ=ON \
   -DPASAPAS_BUILD_TESTS=OFF -DPASAPAS_BUILD_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target rtf_fuzz
+cmake --build build-fuzz --target rtf_fuzz rtf_fuzz_layout
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 cp content/pages/*.rtf tests/pages/cases/*.rtf "$corpus/"
 # The first folder receives what the fuzzer finds; it is thrown away afterwards.
-build-fuzz/tests/fuzz/rtf_fuzz -dict=tests/fuzz/rtf.dict -max_total_time="$seconds" -timeout=10 \
-  -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix=tests/fuzz/corpus/ \
-  "$corpus" tests/fuzz/corpus 2>&1 | tail -n 25
-exit "${PIPESTATUS[0]}"
+export LSAN_OPTIONS="suppressions=$PWD/tests/fuzz/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+run() {
+  local target=$1 timeout=$2
+  echo "== $target"
+  build-fuzz/tests/fuzz/$target -dict=tests/fuzz/rtf.dict -max_total_time="$half" \
+    -timeout="$timeout" -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix=tests/fuzz/corpus/ "$corpus" tests/fuzz/corpus 2>&1 | tail -n 25
+  return "${PIPESTATUS[0]}"
+}
+run rtf_fuzz 10
+run rtf_fuzz_layout 3

@@ -9,14 +9,21 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThreadPool>
+#include <QVBoxLayout>
 
 #include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
 #include "toolkit/units.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 namespace toolkit {
 namespace {
@@ -97,8 +104,7 @@ QFont fontAtScale(const StoredFont& stored, double scale) {
     if (font.family() != stored.family)
         font.setStretch(90);
     // Points at the 96 dots per inch the layouts were drawn for, then the design scale.
-    font.setPixelSize(
-        std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scale))));
+    font.setPixelSize(std::max(1, int(std::lround(stored.pointSize * 96.0 / 72.0 * scale))));
     font.setBold(stored.bold);
     font.setItalic(stored.italic);
     font.setUnderline(stored.underline);
@@ -462,6 +468,50 @@ void LineControl::paintEvent(QPaintEvent*) {
 
 // ---- RichTextView ----
 
+// A page being read on a worker thread. The view and the job share it; the worker only ever
+// touches the job, and the view is reached on the interface's thread alone.
+class PageReadingJob {
+public:
+    std::mutex mutex;
+    std::condition_variable done;
+    std::optional<OpenedPage> page;  // set once, by the worker
+    std::atomic<bool> cancelled = false;
+    std::atomic<int> percent = -1;
+    QPointer<RichTextView> view;  // read on the interface's thread only
+
+    static void arrive(const std::shared_ptr<PageReadingJob>& job) {
+        if (!job->view || job->view->m_read)
+            return;
+        std::unique_lock lock(job->mutex);
+        if (!job->page)
+            return;
+        std::unique_ptr<QTextDocument> document = std::move(job->page->document);
+        lock.unlock();
+        job->view->showPage(std::move(document));
+    }
+};
+
+namespace {
+
+// As long as a window waits for its page before it shows the line that says it is being read:
+// a page read within it (all the pages shipped) is shown at once, as if read on the spot.
+constexpr std::chrono::milliseconds kWaitForPage{10};
+
+// Pages are read one after the other on a thread of their own that stays for the whole run:
+// what a page's reading allocates comes from one arena, used again by the next page, rather
+// than from a new thread's each time.
+QThreadPool& pageReader() {
+    static QThreadPool* const pool = [] {
+        auto* p = new QThreadPool(QCoreApplication::instance());
+        p->setMaxThreadCount(1);
+        p->setExpiryTimeout(-1);
+        return p;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
 RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     : QTextBrowser(parent), m_id(idOf(layout)), m_fileName(layout.fileName) {
     setObjectName(toString(m_id));
@@ -488,21 +538,101 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
         p.setColor(group, QPalette::Text, Qt::black);
     }
     setPalette(p);
-    std::unique_ptr<QTextDocument> page = openPage(m_fileName);
     // A view placed above its window's top (as the wrap-up pages' are) keeps its text below
     // that edge.
-    if (layout.geometry.top() < 0) {
+    if (layout.geometry.top() < 0)
+        m_topMargin = twipsToPixels(-layout.geometry.top());
+
+    m_job = std::make_shared<PageReadingJob>();
+    m_job->view = this;
+    PageReading reading;
+    reading.scale = scaleFactor();
+    reading.width = std::max(1, twipsToPixels(layout.geometry).width());
+    QThread* const interfaceThread = thread();
+    pageReader().start([job = m_job, reading, fileName = m_fileName, interfaceThread]() mutable {
+        reading.progress = [job](double done) {
+            const int percent = int(done * 100);
+            QCoreApplication* const application = QCoreApplication::instance();
+            if (job->percent.exchange(percent) != percent && application)
+                QMetaObject::invokeMethod(
+                    application,
+                    [job, percent] {
+                        if (job->view)
+                            job->view->showProgress(percent);
+                    },
+                    Qt::QueuedConnection);
+            return !job->cancelled.load();
+        };
+        OpenedPage page = readPage(fileName, reading);
+        if (page.document)
+            page.document->moveToThread(interfaceThread);
+        {
+            std::lock_guard lock(job->mutex);
+            job->page = std::move(page);
+        }
+        job->done.notify_all();
+        if (QCoreApplication* const application = QCoreApplication::instance();
+            application && !job->cancelled)
+            QMetaObject::invokeMethod(
+                application, [job] { PageReadingJob::arrive(job); }, Qt::QueuedConnection);
+    });
+    {
+        std::unique_lock lock(m_job->mutex);
+        m_job->done.wait_for(lock, kWaitForPage, [this] { return m_job->page.has_value(); });
+    }
+    PageReadingJob::arrive(m_job);
+    if (m_read) {
+        placeAndShow(this, layout);
+        return;
+    }
+    // Until the page comes: a short line, a progress bar under it, and the file's name for a
+    // screen reader.
+    setPlainText(QStringLiteral("Lecture de la page en cours\u2026"));
+    setAccessibleName(m_fileName);
+    auto* bar = new QProgressBar(viewport());
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setAccessibleName(QStringLiteral("Lecture de la page"));
+    m_progressBar = bar;
+    if (m_topMargin > 0) {
+        QTextFrameFormat frame = document()->rootFrame()->frameFormat();
+        frame.setTopMargin(frame.topMargin() + m_topMargin);
+        document()->rootFrame()->setFrameFormat(frame);
+    }
+    placeAndShow(this, layout);
+    const int margin = int(document()->documentMargin());
+    bar->setGeometry(margin, int(m_topMargin) + 3 * fontMetrics().height(),
+                     std::max(1, viewport()->width() - 2 * margin), fontMetrics().height() + 4);
+    bar->show();
+}
+
+RichTextView::~RichTextView() {
+    // A page still being read is not read on for nothing.
+    m_job->cancelled = true;
+}
+
+void RichTextView::showProgress(int percent) {
+    if (auto* bar = qobject_cast<QProgressBar*>(m_progressBar.data()))
+        bar->setValue(std::clamp(percent, 0, 100));
+}
+
+void RichTextView::showPage(std::unique_ptr<QTextDocument> page) {
+    if (!page)
+        page = std::make_unique<QTextDocument>();
+    if (m_topMargin > 0) {
         QTextFrameFormat frame = page->rootFrame()->frameFormat();
-        frame.setTopMargin(frame.topMargin() + twipsToPixels(-layout.geometry.top()));
+        frame.setTopMargin(frame.topMargin() + m_topMargin);
         page->rootFrame()->setFrameFormat(frame);
     }
     page->setParent(this);
     setDocument(page.release());
+    delete m_progressBar.data();
+    m_read = true;
     // A screen reader names the page by its title and hears what its figures show.
     const QString title = pageTitle(*document());
     setAccessibleName(title.isEmpty() ? m_fileName : title);
     setAccessibleDescription(pageFiguresDescription(*document()));
-    placeAndShow(this, layout);
+    Q_EMIT pageShown();
 }
 
 QVariant RichTextView::loadResource(int, const QUrl&) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <memory>
 
 #include "toolkit/arrows.h"
 #include "toolkit/layout.h"
@@ -148,19 +149,37 @@ private:
     QColor m_color;
 };
 
-// A read-only view of a formatted page, read from its file when the window is created.
+class PageReadingJob;
+
+// A read-only view of a formatted page, read from its file when the window is created. The page
+// is read away from the interface's thread: a page read within a moment is shown at once, a
+// longer one after a short French line and a progress bar, the window answering meanwhile.
 class RichTextView : public QTextBrowser {
     Q_OBJECT
 public:
     RichTextView(const ControlLayout& layout, QWidget* parent);
+    ~RichTextView() override;
     const ControlId& id() const { return m_id; }
     const QString& fileName() const { return m_fileName; }
+    // The page is read and shown (rather than the line that says it is being read).
+    bool isRead() const { return m_read; }
 
     QVariant loadResource(int type, const QUrl& name) override;
 
+Q_SIGNALS:
+    void pageShown();
+
 private:
+    friend class PageReadingJob;
+    void showPage(std::unique_ptr<QTextDocument> page);
+    void showProgress(int percent);
+
     ControlId m_id;
     QString m_fileName;
+    double m_topMargin = 0;  // pixels kept above the text
+    bool m_read = false;
+    std::shared_ptr<PageReadingJob> m_job;
+    QPointer<QWidget> m_progressBar;
 };
 
 // The font a stored font stands for on this screen: the same size in design pixels, times the

@@ -282,8 +282,7 @@ const StoredWindow& storedWindow(const QString& windowName) {
             }
         }
         if (!stored.layout)
-            qCWarning(toolkit::lcContent, "layout of %s: %s", qUtf8Printable(windowName),
-                      qUtf8Printable(error.message));
+            warnUnreadable(QStringLiteral("layout of %1").arg(windowName), error.message);
     }
     return *cache.insert(windowName, std::move(stored));
 }

@@ -198,7 +198,8 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
 
 LiveWindow::~LiveWindow() {
     delete m_dragOutline;
-    delete m_menuStyle;
+    // Before the menus that use it go with the window's children.
+    m_menuStyle.reset();
 }
 
 void LiveWindow::setEvents(WindowEvents* events) {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -81,6 +82,8 @@ private:
 
 // A window built from its stored layout. It lives from Show to Unload; everything in it (controls,
 // texts, drawing) dies with it. Its handlers belong to its form, reached through WindowEvents.
+class MnemonicStyle;
+
 class LiveWindow : public QWidget, private DragHost {
     Q_OBJECT
 public:
@@ -224,7 +227,8 @@ private:
     void applyKeyboardOrder();
     // Where Tab goes in this window, in order: its own controls, then, when asked, its
     // companions' panels.
-    std::vector<QWidget*> tabStops(bool withPanels);
+    enum class TabStops { OwnControls, WithPanels };
+    std::vector<QWidget*> tabStops(TabStops which);
     void focusChanged();
     QWidget* controlOf(QWidget* widget) const;
     void buildMnemonics();
@@ -253,7 +257,7 @@ private:
     bool m_keyboardInUse = false;
     QPointer<QWidget> m_focusFrame;
     QPointer<QWidget> m_lastFocused;
-    class MnemonicStyle* m_menuStyle = nullptr;
+    std::unique_ptr<MnemonicStyle> m_menuStyle;
 };
 
 }  // namespace toolkit

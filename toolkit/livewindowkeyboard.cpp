@@ -253,7 +253,7 @@ void LiveWindow::applyKeyboardOrder() {
 }
 
 void LiveWindow::focusFirstControl() {
-    const std::vector<QWidget*> stops = tabStops(false);
+    const std::vector<QWidget*> stops = tabStops(TabStops::OwnControls);
     (stops.empty() ? m_client : stops.front())->setFocus(Qt::TabFocusReason);
 }
 
@@ -286,7 +286,7 @@ void LiveWindow::focusChanged() {
     }
 }
 
-std::vector<QWidget*> LiveWindow::tabStops(bool withPanels) {
+std::vector<QWidget*> LiveWindow::tabStops(TabStops which) {
     applyKeyboardOrder();
     std::vector<QWidget*> stops;
     for (QWidget* w = m_client->nextInFocusChain(); w != m_client; w = w->nextInFocusChain()) {
@@ -294,13 +294,13 @@ std::vector<QWidget*> LiveWindow::tabStops(bool withPanels) {
             (w->focusPolicy() & Qt::TabFocus))
             stops.push_back(w);
     }
-    if (!withPanels)
+    if (which == TabStops::OwnControls)
         return stops;
     // The companions standing in the window come after its own controls, as they stand to
     // their right.
     for (auto* panel : m_client->findChildren<LiveWindow*>(QString(), Qt::FindDirectChildrenOnly))
         if (panel->isVisibleTo(this)) {
-            const std::vector<QWidget*> more = panel->tabStops(false);
+            const std::vector<QWidget*> more = panel->tabStops(TabStops::OwnControls);
             stops.insert(stops.end(), more.begin(), more.end());
         }
     return stops;
@@ -310,7 +310,7 @@ bool LiveWindow::focusNextPrevChild(bool next) {
     // Tab goes through the whole window, its companion's panel after its own controls.
     if (auto* host = isPanel() ? nearestLiveWindow(parentWidget()) : nullptr)
         return host->focusNextPrevChild(next);
-    const std::vector<QWidget*> stops = tabStops(true);
+    const std::vector<QWidget*> stops = tabStops(TabStops::WithPanels);
     if (stops.empty())
         return false;
     const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());

@@ -56,8 +56,8 @@ QString MnemonicStyle::withMarker(const QString& caption) const {
 // ---- the menu's keys ----
 
 void LiveWindow::buildMnemonics() {
-    m_menuStyle = new MnemonicStyle;
-    m_menuBar->setStyle(m_menuStyle);
+    m_menuStyle = std::make_unique<MnemonicStyle>();
+    m_menuBar->setStyle(m_menuStyle.get());
     const std::function<void(const QList<QAction*>&, const std::vector<MenuEntryLayout>&)> mark =
         [&](const QList<QAction*>& actions, const std::vector<MenuEntryLayout>& entries) {
             for (int i = 0; i < actions.size() && i < int(entries.size()); ++i) {
@@ -66,7 +66,7 @@ void LiveWindow::buildMnemonics() {
                 if (!entry.mnemonic.isNull())
                     m_menuStyle->setKey(entry.caption, entry.mnemonic);
                 if (QMenu* menu = actions[i]->menu()) {
-                    menu->setStyle(m_menuStyle);
+                    menu->setStyle(m_menuStyle.get());
                     menu->installEventFilter(this);
                     connect(menu, &QMenu::aboutToHide, this, [this] { setMnemonicsShown(false); });
                     mark(menu->actions(), entry.entries);

@@ -13,6 +13,8 @@
 #include "rtf/reader.h"
 #include "toolkit/units.h"
 
+#include <sys/stat.h>
+#include <cerrno>
 #include <cmath>
 
 namespace toolkit {
@@ -26,6 +28,53 @@ bool isBareFileName(const QString& name) {
            !name.contains(QChar(0));
 }
 
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// What stands under a page's name in a folder, when it is not a page that can be read: nothing
+// when there is nothing there (the search goes on without a word), else a French line.
+enum class Entry { Absent, File, Unusable };
+std::pair<Entry, QString> inspect(const QString& fileName, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(native.constData(), &link) != 0)
+        return {Entry::Absent, {}};
+    struct stat target {};
+    const QString where = QStringLiteral("«\u00A0%1\u00A0» (%2)").arg(fileName, shown(path));
+    if (::stat(native.constData(), &target) != 0) {
+        if (errno == ELOOP)
+            return {Entry::Unusable,
+                    QStringLiteral("%1 est un lien symbolique qui renvoie à lui-même.").arg(where)};
+        return {Entry::Unusable,
+                QStringLiteral("%1 est un lien symbolique vers un fichier qui n'existe pas.")
+                    .arg(where)};
+    }
+    if (S_ISREG(target.st_mode))
+        return {Entry::File, {}};
+    if (S_ISDIR(target.st_mode))
+        return {Entry::Unusable, QStringLiteral("%1 est un dossier, pas une page.").arg(where)};
+    if (S_ISFIFO(target.st_mode))
+        return {Entry::Unusable,
+                QStringLiteral("%1 est un tube nommé (FIFO), pas une page.").arg(where)};
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
+        return {Entry::Unusable,
+                QStringLiteral("%1 est un périphérique, pas une page.").arg(where)};
+    return {Entry::Unusable, QStringLiteral("%1 n'est pas un fichier ordinaire.").arg(where)};
+}
+
+QString unreadable(const QString& fileName, const QString& path) {
+    return QStringLiteral("La page «\u00A0%1\u00A0» ne peut pas être lue (%2).")
+        .arg(fileName, shown(path));
+}
+
+QString notRichText(const QString& fileName, const QString& path) {
+    return QStringLiteral(
+               "Le fichier «\u00A0%1\u00A0» n'est pas une page au format RTF et ne "
+               "peut pas être affiché (%2).")
+        .arg(fileName, shown(path));
+}
+
 std::unique_ptr<QTextDocument> message(const QString& text) {
     auto document = std::make_unique<QTextDocument>();
     document->setUndoRedoEnabled(false);
@@ -33,93 +82,134 @@ std::unique_ptr<QTextDocument> message(const QString& text) {
     return document;
 }
 
-// The page says at its top that it was only partly read, in a line of its own that takes
-// nothing of the page's formats.
-void sayPartlyRead(QTextDocument& page) {
+// A line at the top of the page, of its own: it takes nothing of the page's formats.
+void sayAtTop(QTextDocument& page, const QString& line, double scale) {
     QTextCursor top(&page);
     top.movePosition(QTextCursor::Start);
     const QTextBlockFormat first = top.blockFormat();
     const QTextCharFormat firstChars = top.blockCharFormat();
     top.insertBlock(first, firstChars);
     top.movePosition(QTextCursor::Start);
-    QTextBlockFormat line;
-    line.setBottomMargin(6 * scaleFactor());
-    top.setBlockFormat(line);
+    QTextBlockFormat format;
+    format.setBottomMargin(6 * scale);
+    top.setBlockFormat(format);
     QTextCharFormat chars;
     chars.setFontItalic(true);
-    chars.setProperty(QTextFormat::FontPixelSize,
-                      std::max(1, int(std::lround(15 * scaleFactor()))));
+    chars.setProperty(QTextFormat::FontPixelSize, std::max(1, int(std::lround(15 * scale))));
     chars.setForeground(QColor(0x90, 0x20, 0x20));
     top.setBlockCharFormat(chars);
-    top.insertText(QStringLiteral("Cette page n'a pu être lue qu'en partie\u00A0: voici ce qui a "
-                                  "pu en être lu."),
-                   chars);
+    top.insertText(line, chars);
 }
 
 }  // namespace
 
 QStringList pageFolders() {
-    QStringList folders{QDir::currentPath()};
+    QStringList folders;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir::cleanPath(data + QStringLiteral("/pasapas"));
     if (QCoreApplication::instance()) {
         const QString programDir = QCoreApplication::applicationDirPath();
         folders << programDir;
-        for (const QString& data :
-             QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-            folders << QDir::cleanPath(data + QStringLiteral("/pasapas"));
         folders << QStringLiteral(PASAPAS_INSTALLED_DATA_DIR);
         folders << QDir::cleanPath(programDir + QLatin1Char('/') +
                                    QStringLiteral(PASAPAS_RELATIVE_DATA_DIR));
     } else {
         folders << QStringLiteral(PASAPAS_INSTALLED_DATA_DIR);
     }
+    // Where the build put them beside the program, for the suites and benchmarks built with it.
+    folders << QStringLiteral(PASAPAS_BUILT_PAGES_DIR);
     folders.removeDuplicates();
     return folders;
 }
 
-std::optional<QString> findPage(const QString& fileName) {
+PageLookup lookUpPage(const QString& fileName) {
+    PageLookup lookup;
     if (!isBareFileName(fileName))
-        return std::nullopt;
+        return lookup;
     for (const QString& folder : pageFolders()) {
-        const QFileInfo candidate(QDir(folder), fileName);
-        // A folder or a device of that name is not a page: the search goes on.
-        if (candidate.isFile())
-            return candidate.filePath();
+        const QString path = QDir(folder).filePath(fileName);
+        const auto [entry, problem] = inspect(fileName, path);
+        if (entry == Entry::File && QFileInfo(path).isReadable()) {
+            lookup.path = path;
+            return lookup;
+        }
+        if (entry == Entry::File)
+            lookup.skipped << unreadable(fileName, path);
+        else if (entry == Entry::Unusable)
+            lookup.skipped << problem;
     }
-    return std::nullopt;
+    return lookup;
 }
 
-OpenedPage readPage(const QString& fileName, std::optional<double> scale) {
+std::optional<QString> findPage(const QString& fileName) {
+    return lookUpPage(fileName).path;
+}
+
+OpenedPage readPage(const QString& fileName, const PageReading& reading) {
+    const double scale = reading.scale.value_or(scaleFactor());
     if (!isBareFileName(fileName))
         return {message(QStringLiteral("La page «\u00A0%1\u00A0» ne peut pas être affichée\u00A0: "
                                        "son nom n'est pas un simple nom de fichier.")
                             .arg(fileName)),
                 {}};
-    const std::optional<QString> path = findPage(fileName);
-    if (!path)
-        return {message(QStringLiteral("La page «\u00A0%1\u00A0» est introuvable.\n\n"
-                                       "Elle a été cherchée dans ces dossiers\u00A0:\n%2")
-                            .arg(fileName, pageFolders().join(QLatin1Char('\n')))),
-                {}};
-    QFile file(*path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {message(QStringLiteral("La page «\u00A0%1\u00A0» ne peut pas être lue.\n\n"
-                                       "Fichier\u00A0: %2")
-                            .arg(fileName, QDir::toNativeSeparators(*path))),
-                {}};
-    // One byte more than the reader takes, so that it can tell an over-long page.
-    const QByteArray data = file.read(rtf::kMaxRichTextBytes + 1);
-    rtf::RichText page = rtf::readRichText(data, {scale.value_or(scaleFactor())});
-    if (!page.document)
-        return {message(QStringLiteral("Le fichier «\u00A0%1\u00A0» n'est pas une page au format "
-                                       "RTF et ne peut pas être affiché.\n\nFichier\u00A0: %2")
-                            .arg(fileName, QDir::toNativeSeparators(*path))),
-                {}};
-    if (!page.warnings.isEmpty()) {
-        for (const QString& warning : std::as_const(page.warnings))
-            qCWarning(lcPages).noquote() << QDir::toNativeSeparators(*path) << ":" << warning;
-        sayPartlyRead(*page.document);
+    // What stands first under the page's name but cannot be shown is named, and the next page
+    // of that name shown below: a teacher's page that went wrong still leaves the pupil a page.
+    QStringList skipped;
+    QStringList folders = pageFolders();
+    for (const QString& folder : std::as_const(folders)) {
+        const QString path = QDir(folder).filePath(fileName);
+        const auto [entry, problem] = inspect(fileName, path);
+        if (entry == Entry::Absent)
+            continue;
+        if (entry == Entry::Unusable) {
+            skipped << problem;
+            continue;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            skipped << unreadable(fileName, path);
+            continue;
+        }
+        // One byte more than the reader takes, so that it can tell an over-long page.
+        const QByteArray data = file.read(rtf::kMaxRichTextBytes + 1);
+        file.close();
+        rtf::RichText page = rtf::readRichText(data, {scale, reading.width, reading.progress});
+        if (!page.document) {
+            if (page.warnings.isEmpty())
+                return {};  // stopped
+            skipped << notRichText(fileName, path);
+            continue;
+        }
+        if (!page.warnings.isEmpty()) {
+            for (const QString& warning : std::as_const(page.warnings))
+                qCWarning(lcPages).noquote() << shown(path) << ":" << warning;
+            sayAtTop(*page.document,
+                     QStringLiteral("Cette page n'a pu être lue qu'en partie\u00A0: voici ce qui "
+                                    "a pu en être lu."),
+                     scale);
+        }
+        if (!skipped.isEmpty()) {
+            sayAtTop(*page.document,
+                     QStringLiteral("Voici à la place la page «\u00A0%1\u00A0» trouvée dans %2.")
+                         .arg(fileName, shown(folder)),
+                     scale);
+            for (qsizetype i = skipped.size() - 1; i >= 0; --i)
+                sayAtTop(*page.document, skipped[i], scale);
+        }
+        return {std::move(page.document), std::move(page.warnings)};
     }
-    return {std::move(page.document), std::move(page.warnings)};
+    QString text = QStringLiteral(
+                       "La page «\u00A0%1\u00A0» est introuvable.\n\n"
+                       "Elle a été cherchée dans ces dossiers\u00A0:\n%2")
+                       .arg(fileName, folders.join(QLatin1Char('\n')));
+    if (!skipped.isEmpty())
+        text = skipped.join(QLatin1Char('\n')) + QStringLiteral("\n\n") + text;
+    return {message(text), {}};
+}
+
+OpenedPage readPage(const QString& fileName, std::optional<double> scale) {
+    return readPage(fileName, PageReading{scale, 0, {}});
 }
 
 std::unique_ptr<QTextDocument> openPage(const QString& fileName, std::optional<double> scale) {

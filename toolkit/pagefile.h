@@ -4,18 +4,28 @@
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace toolkit {
 
-// The folders where a page is looked for, in this order: the current folder (a page is named by
-// its bare file name), the program's own folder, the user's data folder and then the system's
-// ("pasapas" in each, as QStandardPaths gives them: ~/.local/share/pasapas/ or
-// $XDG_DATA_HOME/pasapas/, then /usr/local/share/pasapas/, /usr/share/pasapas/), the installed
-// data folder, and the data folder of an installation that was moved elsewhere (beside the
-// program's bin/). So a teacher's own page of the same name replaces the shipped one.
+// The folders where a page (named by its bare file name) is looked for, in this order: the
+// user's data folder and then the system's ("pasapas" in each, as QStandardPaths gives them:
+// ~/.local/share/pasapas/ or $XDG_DATA_HOME/pasapas/, then /usr/local/share/pasapas/,
+// /usr/share/pasapas/), then the program's own pages: beside the program (as it is built), the
+// installed data folder, the data folder of an installation that was moved elsewhere (beside
+// the program's bin/), and the folder the build put them in. So a teacher's own page of the same
+// name replaces the shipped one, wherever the program is started from.
 QStringList pageFolders();
+
+struct PageLookup {
+    std::optional<QString> path;  // the first readable file of that name
+    // In French, one line each: what stood before it under that name and could not be read
+    // (a folder, a FIFO, a link loop, a broken link, a file that may not be read).
+    QStringList skipped;
+};
+PageLookup lookUpPage(const QString& fileName);
 
 // Where the page of this name is, in the first folder that has it; nothing for a name that is
 // not a bare file name or a page that is nowhere.
@@ -28,9 +38,18 @@ struct OpenedPage {
     QStringList warnings;
 };
 
+struct PageReading {
+    std::optional<double> scale;  // the screen's when not given (1 on paper)
+    double width = 0;             // the width it is shown at, in screen pixels, if known
+    // Told how far the reading has gone (0 to 1); answering false stops it, with no document.
+    std::function<bool(double)> progress = {};
+};
+
 // Finds a page and reads it. A page that is missing or unreadable gives a document holding a
-// French message that names the file, so the view always has something to show. Sized for the
-// screen, or at the given scale (1 on paper).
+// French message that names the file, so the view always has something to show; a page of
+// that name that cannot be read is named in French above the next one found. Sized for the
+// screen, or at the given scale (1 on paper). It may be called on any thread.
+OpenedPage readPage(const QString& fileName, const PageReading& reading);
 OpenedPage readPage(const QString& fileName, std::optional<double> scale = std::nullopt);
 std::unique_ptr<QTextDocument> openPage(const QString& fileName,
                                         std::optional<double> scale = std::nullopt);

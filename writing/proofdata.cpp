@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writing/proofdata.h"
-#include "toolkit/storedjson.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,7 +8,7 @@
 #include <memory>
 
 #include "toolkit/layout.h"
-#include "toolkit/logging.h"
+#include "toolkit/storedjson.h"
 
 namespace writing {
 namespace {
@@ -24,19 +22,13 @@ std::optional<int> wholeNumber(const QJsonValue& value) {
     return int(d);
 }
 
-}  // namespace
-
-std::optional<ProofData> parseProofData(const QByteArray& json, QString* error) {
+std::optional<ProofData> proofDataOf(const QJsonObject& file, QString* error) {
     auto refuse = [error](const QString& reason) -> std::optional<ProofData> {
         if (error)
             *error = reason;
         return std::nullopt;
     };
-    QString reason;
-    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, &reason);
-    if (!file)
-        return refuse(reason);
-    const QJsonValue proofValue = file->value(QLatin1String("proof"));
+    const QJsonValue proofValue = file.value(QLatin1String("proof"));
     if (!proofValue.isObject())
         return refuse(QStringLiteral("\"proof\" is missing"));
     const QJsonObject proof = proofValue.toObject();
@@ -66,20 +58,27 @@ std::optional<ProofData> parseProofData(const QByteArray& json, QString* error) 
     return data;
 }
 
+}  // namespace
+
+std::optional<ProofData> parseProofData(const QByteArray& json, QString* error) {
+    const std::optional<QJsonObject> file = toolkit::parseJsonObject(json, error);
+    return file ? proofDataOf(*file, error) : std::nullopt;
+}
+
 const ProofData* storedProof(const QString& windowName) {
     static QHash<QString, std::shared_ptr<const ProofData>> cache;
     if (auto it = cache.constFind(windowName); it != cache.constEnd())
         return it->get();
     std::shared_ptr<const ProofData> proof;
-    QFile file(toolkit::layoutResourcePath(windowName));
-    if (file.open(QIODevice::ReadOnly)) {
-        QString error;
-        if (auto parsed = parseProofData(file.readAll(), &error))
-            proof = std::make_shared<const ProofData>(std::move(*parsed));
-        else
-            qCWarning(toolkit::lcContent, "proof of %s: %s", qUtf8Printable(windowName),
-                      qUtf8Printable(error));
-    }
+    // The proof is kept in the window's file, read once with its layout.
+    QString error = QStringLiteral("missing");
+    const QJsonObject file = toolkit::storedWindowFile(windowName);
+    if (file.isEmpty())
+        error = QStringLiteral("the window has no stored layout");
+    else if (auto parsed = proofDataOf(file, &error))
+        proof = std::make_shared<const ProofData>(std::move(*parsed));
+    if (!proof)
+        toolkit::warnUnreadable(QStringLiteral("proof of %1").arg(windowName), error);
     cache.insert(windowName, proof);
     return proof.get();
 }

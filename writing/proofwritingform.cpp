@@ -150,11 +150,6 @@ void ProofWritingForm::makeRecord() {
     recorder.makeRecord(window(), std::move(made));
 }
 
-void ProofWritingForm::placeAtBottomRight(const app::ControlRole& role, int rightMargin,
-                                          int bottomMargin) {
-    placeAtBottom(role, rightMargin, bottomMargin);
-}
-
 void ProofWritingForm::placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,
                                      int bottomMargin) {
     const toolkit::ControlLayout* stored = window()->layout().control(role.name);
@@ -175,8 +170,8 @@ void ProofWritingForm::placeAtBottom(const QString& name, const QRectF& stored,
 }
 
 void ProofWritingForm::onActivate() {
-    placeAtBottomRight(kContinue, kContinueRight, kContinueBottom);
-    placeAtBottomRight(kVerify, 200, 600);
+    placeAtBottom(kContinue, kContinueRight, kContinueBottom);
+    placeAtBottom(kVerify, 200, 600);
     placeAtBottom(kMessage, std::nullopt, 300);
     toolkit::TextBox* message = textBox(kMessage);
     // Once the proof is complete the pupil's way on is CONTINUER; coming back from the companion

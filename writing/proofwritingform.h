@@ -13,7 +13,7 @@ namespace writing {
 
 struct ProofData;
 
-// One proof-writing window, exemple1 to exemple6: the pupil drags sentences into the lines of
+// The proof-writing window of an example: the pupil drags sentences into the lines of
 // the proof and presses VERIFIER. Its fields belong to the form, so the count of verifications
 // survives Unload; what the window shows is rebuilt from its stored layout at every Show.
 class ProofWritingForm : public app::Form {
@@ -35,7 +35,6 @@ public:
 private:
     const ProofData* proof();
     // The rule for the controls at the bottom of the window, from the stored margins.
-    void placeAtBottomRight(const app::ControlRole& role, int rightMargin, int bottomMargin);
     void placeAtBottom(const QString& name, const QRectF& stored, std::optional<double> rightMargin,
                        double bottomMargin);
     void placeAtBottom(const app::ControlRole& role, std::optional<int> rightMargin,

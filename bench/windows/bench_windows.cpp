@@ -30,6 +30,7 @@
 #define CALLGRIND_DUMP_STATS_AT(label)
 #endif
 
+#include "app/mainmenu.h"
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
 #include "program/program.h"
@@ -141,7 +142,7 @@ WindowShot shotOf(app::WindowRegistry& registry, const QString& name) {
     toolkit::LiveWindow* live = registry.liveWindow(name);
     WindowShot shot;
     shot.name = name;
-    shot.layout = toolkit::storedLayout(name);
+    shot.layout = &live->layout();  // as built: the main menu with its examples' entries
     shot.geometry = live->geometry();
     if (!live->isWindow())
         shot.host = static_cast<toolkit::LiveWindow*>(live->window())->name();
@@ -445,7 +446,7 @@ void leaves(const toolkit::MenuEntryLayout& entry, std::vector<toolkit::MenuEntr
 
 std::vector<Change> discover(app::WindowRegistry& registry) {
     std::vector<toolkit::MenuEntryLayout> entries;
-    for (const toolkit::MenuEntryLayout& entry : toolkit::storedLayout(menuName())->menu)
+    for (const toolkit::MenuEntryLayout& entry : app::mainMenuLayout()->menu)
         leaves(entry, entries);
     std::vector<Change> changes;
     for (const toolkit::MenuEntryLayout& entry : entries) {

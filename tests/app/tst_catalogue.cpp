@@ -133,8 +133,8 @@ private Q_SLOTS:
         QCOMPARE(app::catalogue().examples().size(), std::size_t(7));
         const app::Example* seventh = app::catalogue().example(7);
         QVERIFY(seventh);
-        QCOMPARE(seventh->id, QStringLiteral("exemple7"));
-        QCOMPARE(seventh->title, QStringLiteral("Exemple 7 : un exemple ajouté"));
+        QCOMPARE(seventh->id, QStringLiteral("essai"));
+        QCOMPARE(seventh->title, QStringLiteral("Essai : un exemple ajouté"));
 
         const toolkit::WindowLayout* menu = app::mainMenuLayout();
         QVERIFY(menu);
@@ -143,36 +143,36 @@ private Q_SLOTS:
             top << entry.caption;
         QCOMPARE(top,
                  (QStringList{"INTRODUCTION", "EXEMPLE 1", "EXEMPLE 2", "EXEMPLE 3", "EXEMPLE 4",
-                              "EXEMPLE 5", "EXEMPLE 6", "EXEMPLE 7", "INFORMATIONS"}));
+                              "EXEMPLE 5", "EXEMPLE 6", "ESSAI", "INFORMATIONS"}));
         const toolkit::MenuEntryLayout& entry = menu->menu.at(7);
-        QCOMPARE(entry.mnemonic, QChar(u'7'));
+        QCOMPARE(entry.mnemonic, QChar(u'A'));
         QStringList shows;
         for (const toolkit::MenuEntryLayout& sub : entry.entries)
             shows << sub.shows;
-        QCOMPARE(shows, (QStringList{"exemple7p", "figure7sch", "figure7", "exemple7s"}));
+        QCOMPARE(shows, (QStringList{"essaip", "figureessaisch", "figureessai", "essais"}));
 
         // Its diagram's CONTINUER unloads the diagram first, as its row says, and enters the
         // proof by its companion.
         RecordingNavigator navigator;
         app::continueFrom(navigator, 7, Activity::Diagram);
         QCOMPARE(navigator.steps,
-                 (QStringList{"unload exemple7sch", "unload figure7sch", "show figure7"}));
+                 (QStringList{"unload essaisch", "unload figureessaisch", "show figureessai"}));
         QCOMPARE(app::activityWindows(7, Activity::Diagram).companionTopLeft, QPointF(4321, 300));
 
-        const app::WindowLinks* links = app::storedLinks(QStringLiteral("exemple7sch"));
+        const app::WindowLinks* links = app::storedLinks(QStringLiteral("essaisch"));
         QVERIFY(links);
-        QCOMPARE(links->figure, QStringLiteral("figure7sch"));
+        QCOMPARE(links->figure, QStringLiteral("figureessaisch"));
         QCOMPARE(links->texts.size(), std::size_t(1));
         QCOMPARE(links->texts.front().objects, (QStringList{"A", "[AB]"}));
 
         const std::vector<diagram::BoxHint> hints =
-            diagram::storedHints(QStringLiteral("exemple7sch"));
+            diagram::storedHints(QStringLiteral("essaisch"));
         QCOMPARE(hints.size(), std::size_t(1));
         QCOMPARE(hints.front().text, QStringLiteral("Il faut ici une hypothèse."));
 
         app::WindowRegistry registry;
         program::registerAllForms(registry);
-        for (const char* window : {"exemple7sch", "exemple7", "exemple7s"})
+        for (const char* window : {"essaisch", "essai", "essais"})
             QVERIFY2(registry.form(QString::fromLatin1(window)), window);
     }
 };

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,8 @@ private Q_SLOTS:
     void notRichText();
     void limits_data();
     void limits();
+    void layoutBound_data();
+    void layoutBound();
     void noise_data();
     void noise();
     void readsNoOtherFile();
@@ -412,7 +415,7 @@ void RichTextReaderTest::characterFormat() {
     QFETCH(QByteArray, body);
     QFETCH(double, scale);
     QFETCH(QString, expected);
-    const rtf::RichText page = readRichText(::page(body), {scale});
+    const rtf::RichText page = readRichText(::page(body), {.scale = scale});
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     const auto found = find(*page.document, "word");
@@ -467,7 +470,7 @@ void RichTextReaderTest::paragraphFormat() {
     QFETCH(QByteArray, body);
     QFETCH(double, scale);
     QFETCH(QString, expected);
-    const rtf::RichText page = readRichText(::page(body), {scale});
+    const rtf::RichText page = readRichText(::page(body), {.scale = scale});
     QVERIFY(page.document);
     QCOMPARE(page.warnings, QStringList());
     const auto found = find(*page.document, "word");
@@ -535,7 +538,7 @@ void RichTextReaderTest::pictures() {
     QFETCH(QList<QSize>, shown);
     QFETCH(QColor, color);
     QFETCH(QString, warning);
-    const rtf::RichText page = readRichText(rtf, {scale});
+    const rtf::RichText page = readRichText(rtf, {.scale = scale});
     QVERIFY(page.document);
     const std::vector<Picture> pictures = picturesOf(*page.document);
     QCOMPARE(qsizetype(pictures.size()), shown.size());
@@ -583,7 +586,8 @@ void RichTextReaderTest::limits_data() {
 
     const qsizetype max = rtf::kMaxRichTextBytes;
     QTest::newRow("over-long page: read up to the limit")
-        << "{\\rtf1 " + QByteArray(max, 'a') + "}" << -1 << max - 7 << "longer than";
+        << "{\\rtf1 a{\\*\\unknown " + QByteArray(max, 'a') + "}b}" << -1 << qsizetype(1)
+        << "longer than";
     QTest::newRow("too many paragraphs: ends at the last one")
         << "{\\rtf1 " + repeated("a\\par ", rtf::kMaxRichTextParagraphs + 10) + "}"
         << rtf::kMaxRichTextParagraphs << qsizetype(rtf::kMaxRichTextParagraphs)
@@ -609,6 +613,34 @@ void RichTextReaderTest::limits() {
     } else {
         QVERIFY2(page.warnings.join('|').contains(warning), qPrintable(page.warnings.join('|')));
     }
+}
+
+void RichTextReaderTest::layoutBound_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("cut");  // the page ends early, and says so
+
+    // Pages that froze a view in its layout for seconds to minutes.
+    const QByteArray big = "{\\rtf1{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs270793 ";
+    QTest::newRow("letters without a blank at the largest size")
+        << big + QByteArray(60000, 'a') + "}" << true;
+    QTest::newRow("words at the largest size") << big + repeated("mot ", 2000) + "}" << false;
+    QTest::newRow("a page of ordinary text")
+        << "{\\rtf1 " + repeated("Un mot. ", 50000) + "}" << false;
+}
+
+void RichTextReaderTest::layoutBound() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, cut);
+    constexpr double kWidth = 310;
+    const rtf::RichText page = readRichText(rtf, {.scale = 1, .width = kWidth});
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings.join('|').contains("laid out taller"), cut);
+    // Its paragraphs stay short enough for the view to lay each out within a frame, and the
+    // whole page within its bound.
+    page.document->setTextWidth(kWidth);
+    for (QTextBlock b = page.document->begin(); b.isValid(); b = b.next())
+        QVERIFY(page.document->documentLayout()->blockBoundingRect(b).height() < 13000);
+    QVERIFY(page.document->size().height() < 1.5 * rtf::kMaxLaidOutHeight);
 }
 
 void RichTextReaderTest::noise_data() {

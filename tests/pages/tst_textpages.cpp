@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -29,9 +31,41 @@ bool write(const QString& path, const QByteArray& contents) {
            file.write(contents) == contents.size();
 }
 
+// The window's page view, once its page is read (a slow build may take longer than the moment
+// a window waits for it).
 toolkit::RichTextView* pageView(const app::WindowRegistry& registry, const QString& window) {
     toolkit::LiveWindow* live = registry.liveWindow(window);
-    return live ? qobject_cast<toolkit::RichTextView*>(live->control(u"RichTextBox1"_s)) : nullptr;
+    auto* view =
+        live ? qobject_cast<toolkit::RichTextView*>(live->control(u"RichTextBox1"_s)) : nullptr;
+    if (view && !QTest::qWaitFor([view] { return view->isRead(); }, 20000))
+        return nullptr;
+    return view;
+}
+
+QString userFolder() {
+    return QFile::decodeName(qgetenv("XDG_DATA_HOME")) + u"/pasapas"_s;
+}
+
+// What may stand under a page's name in the user's folder instead of a page.
+enum class Unusable { Unreadable, Folder, Fifo, LinkLoop, BrokenLink, Device };
+
+bool make(Unusable kind, const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    switch (kind) {
+        case Unusable::Unreadable:
+            return write(path, "{\\rtf1 x}") && QFile::setPermissions(path, {});
+        case Unusable::Folder:
+            return QDir().mkdir(path);
+        case Unusable::Fifo:
+            return mkfifo(native.constData(), 0600) == 0;
+        case Unusable::LinkLoop:
+            return symlink(native.constData(), native.constData()) == 0;
+        case Unusable::BrokenLink:
+            return symlink("absente.rtf", native.constData()) == 0;
+        case Unusable::Device:
+            return symlink("/dev/zero", native.constData()) == 0;
+    }
+    return false;
 }
 
 // Unloaded windows are deleted later; this lets them go.
@@ -60,6 +94,9 @@ private Q_SLOTS:
     void missingPageInItsWindow();
     void teachersOwnPage_data();
     void teachersOwnPage();
+    void teachersUnusablePage_data();
+    void teachersUnusablePage();
+    void longPageReadWhileTheWindowAnswers();
     void pageNamedByItsTitle_data();
     void pageNamedByItsTitle();
     void titleNotCutByTheWindowTop_data();
@@ -190,13 +227,14 @@ void TextPagesTest::pageInItsWindow() {
 }
 
 void TextPagesTest::pageReadOncePerWindow() {
-    QVERIFY(write("exemple3.rtf", "{\\rtf1 Version une}"));
+    QVERIFY(QDir().mkpath(userFolder()));
+    QVERIFY(write(userFolder() + "/exemple3.rtf", "{\\rtf1 Version une}"));
     app::WindowRegistry registry;
     program::registerAllForms(registry);
     registry.show(u"exemple3s"_s);
     QCOMPARE(pageView(registry, u"exemple3s"_s)->toPlainText(), u"Version une"_s);
 
-    QVERIFY(write("exemple3.rtf", "{\\rtf1 Version deux}"));
+    QVERIFY(write(userFolder() + "/exemple3.rtf", "{\\rtf1 Version deux}"));
     registry.show(u"exemple3s"_s);
     QCOMPARE(pageView(registry, u"exemple3s"_s)->toPlainText(), u"Version une"_s);
 
@@ -210,15 +248,13 @@ void TextPagesTest::lookupOrder_data() {
     QTest::addColumn<QStringList>("holders");  // folders that hold the page
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("the current folder first")
-        << QStringList{"current", "program", "data"} << "current";
+    QTest::newRow("the user's data folder first")
+        << QStringList{"user", "system", "program", "data", "current"} << "user";
+    QTest::newRow("then the system's data folders")
+        << QStringList{"system", "program", "data"} << "system";
     QTest::newRow("then beside the program") << QStringList{"program", "data"} << "program";
     QTest::newRow("then the installed data folder") << QStringList{"data"} << "data";
-    QTest::newRow("the user's data folder before the shipped page")
-        << QStringList{"user", "system", "data"} << "user";
-    QTest::newRow("then the system's data folders") << QStringList{"system", "data"} << "system";
-    QTest::newRow("beside the program before the user's data folder")
-        << QStringList{"program", "user"} << "program";
+    QTest::newRow("never the current folder") << QStringList{"current", "data"} << "data";
 }
 
 void TextPagesTest::lookupOrder() {
@@ -250,13 +286,14 @@ void TextPagesTest::lookupOrder() {
 
 void TextPagesTest::pageThatCannotBeShown_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("contents");  // written in the current folder, if not empty
+    QTest::addColumn<QByteArray>("contents");  // written in the user's folder, if not empty
     QTest::addColumn<QString>("message");
 
     QTest::newRow("missing") << "absente.rtf" << QByteArray() << "est introuvable";
     QTest::newRow("not rich text")
         << "texte.rtf" << QByteArray("Bonjour") << "n'est pas une page au format RTF";
-    QTest::newRow("a folder of that name") << "dossier.rtf" << QByteArray() << "est introuvable";
+    QTest::newRow("a folder of that name")
+        << "dossier.rtf" << QByteArray() << "est un dossier, pas une page";
     QTest::newRow("a path up and down")
         << "../pasapas/exemple1.rtf" << QByteArray() << "n'est pas un simple nom de fichier";
     QTest::newRow("a path down") << "pasapas/exemple1.rtf" << QByteArray()
@@ -275,27 +312,35 @@ void TextPagesTest::pageThatCannotBeShown() {
     QFETCH(QString, file);
     QFETCH(QByteArray, contents);
     QFETCH(QString, message);
+    QVERIFY(QDir().mkpath(userFolder()));
+    const QString path = userFolder() + '/' + file;
     if (!contents.isEmpty())
-        QVERIFY(write(file, contents));
+        QVERIFY(write(path, contents));
     if (file == u"dossier.rtf"_s)
-        QVERIFY(QDir().mkdir(file));
+        QVERIFY(QDir().mkdir(path));
     if (file == u"fermee.rtf"_s)
-        QVERIFY(QFile::setPermissions(file, {}));
+        QVERIFY(QFile::setPermissions(path, {}));
 
     toolkit::ControlLayout layout;
     layout.kind = toolkit::ControlKind::RichTextBox;
     layout.name = u"RichTextBox1"_s;
     layout.fileName = file;
-    const toolkit::RichTextView view(layout, nullptr);
+    toolkit::RichTextView view(layout, nullptr);
+    QTRY_VERIFY(view.isRead());
     const QString shown = view.toPlainText();
     QVERIFY2(shown.contains(message), qPrintable(shown));
     QVERIFY2(shown.contains("« " + file + " »"), qPrintable(shown));
 }
 
 void TextPagesTest::missingPageInItsWindow() {
-    const QString page = kInstalledPages + u"/exemple4.rtf"_s;
-    QVERIFY(QFile::rename(page, page + ".absent"));
-    auto restore = qScopeGuard([&] { QFile::rename(page + ".absent", page); });
+    const QString pages[] = {kInstalledPages + u"/exemple4.rtf"_s,
+                             QStringLiteral(PASAPAS_BUILT_PAGES_DIR) + u"/exemple4.rtf"_s};
+    for (const QString& page : pages)
+        QVERIFY(QFile::rename(page, page + ".absent"));
+    auto restore = qScopeGuard([&] {
+        for (const QString& page : pages)
+            QFile::rename(page + ".absent", page);
+    });
 
     app::WindowRegistry registry;
     program::registerAllForms(registry);
@@ -318,7 +363,9 @@ void TextPagesTest::teachersOwnPage_data() {
         << QStringList{u"Ma page\nLe parallélogramme IJKL."_s} << false;
     QTest::newRow("a page of the wrong kind")
         << QByteArray("<html>IJKL</html>")
-        << QStringList{u"n'est pas une page au format RTF"_s, u"exemple3.rtf"_s} << false;
+        << QStringList{u"n'est pas une page au format RTF"_s, u"Voici à la place"_s,
+                       u"IJKL est un parallélogramme"_s}
+        << false;
     QTest::newRow("a damaged page: what could be read")
         << QByteArray("{\\rtf1\\ansi {\\b Ma page}\\par Le d\\'e9but seul{\\pict\\pngblip 8950")
         << QStringList{partly, u"Ma page\nLe début seul"_s} << true;
@@ -357,6 +404,72 @@ void TextPagesTest::teachersOwnPage() {
         QVERIFY(text.startsWith(shown.first()));
     // The activity goes on: the figure stands beside the page.
     QVERIFY(registry.isOpen(u"figure3s"_s));
+}
+
+void TextPagesTest::teachersUnusablePage_data() {
+    QTest::addColumn<Unusable>("kind");
+    QTest::addColumn<QString>("said");
+
+    if (geteuid() != 0)  // the superuser reads every file
+        QTest::newRow("unreadable") << Unusable::Unreadable << u"ne peut pas être lue"_s;
+    QTest::newRow("a folder") << Unusable::Folder << u"est un dossier, pas une page"_s;
+    QTest::newRow("a FIFO") << Unusable::Fifo << u"est un tube nommé (FIFO), pas une page"_s;
+    QTest::newRow("a link loop") << Unusable::LinkLoop << u"renvoie à lui-même"_s;
+    QTest::newRow("a broken link") << Unusable::BrokenLink << u"vers un fichier qui n'existe pas"_s;
+    QTest::newRow("a device") << Unusable::Device << u"est un périphérique, pas une page"_s;
+}
+
+void TextPagesTest::teachersUnusablePage() {
+    QFETCH(Unusable, kind);
+    QFETCH(QString, said);
+    QVERIFY(QDir().mkpath(userFolder()));
+    const QString path = userFolder() + u"/exemple3.rtf"_s;
+    QVERIFY(make(kind, path));
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple3s"_s);
+    toolkit::RichTextView* view = pageView(registry, u"exemple3s"_s);
+    QVERIFY(view);
+    // What is wrong, said in French with the file's name, then the shipped page below it.
+    const QString text = view->toPlainText();
+    const qsizetype what = text.indexOf(u"« exemple3.rtf » ("_s + path + u")"_s);
+    const qsizetype wrong = text.indexOf(said);
+    const qsizetype instead =
+        text.indexOf(u"Voici à la place la page « exemple3.rtf » trouvée dans "_s);
+    const qsizetype shipped = text.indexOf(u"IJKL est un parallélogramme"_s);
+    QVERIFY2(what >= 0 && wrong > what && instead > wrong && shipped > instead,
+             qPrintable(text.left(400)));
+}
+
+void TextPagesTest::longPageReadWhileTheWindowAnswers() {
+    // Many megabytes of text: read for longer than a window waits for its page.
+    QVERIFY(QDir().mkpath(userFolder()));
+    QByteArray body;
+    for (int i = 0; i < 400000; ++i)
+        body += "Le parall\\'e9logramme IJKL a ses diagonales de m\\^eme milieu.\\par ";
+    QVERIFY(write(userFolder() + u"/exemple3.rtf"_s, "{\\rtf1\\ansi " + body + "Fin.}"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"exemple3\\.rtf"_s));
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple3s"_s);
+    toolkit::LiveWindow* live = registry.liveWindow(u"exemple3s"_s);
+    QVERIFY(live);
+    auto* view = qobject_cast<toolkit::RichTextView*>(live->control(u"RichTextBox1"_s));
+    QVERIFY(view);
+    QVERIFY(!view->isRead());
+    QVERIFY(view->toPlainText().startsWith(u"Lecture de la page en cours"_s));
+    QVERIFY(view->findChild<QProgressBar*>());
+    QVERIFY(registry.isOpen(u"figure3s"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(view->isRead(), 60000);
+    QVERIFY(!view->findChild<QProgressBar*>());
+    QVERIFY(view->toPlainText().contains(u"Le parallélogramme IJKL a ses diagonales"_s));
+
+    // A window closed while its page is read goes at once; the reading stops unseen.
+    registry.unload(u"exemple3s"_s);
+    settle();
+    registry.show(u"exemple3s"_s);
+    registry.unload(u"exemple3s"_s);
+    settle();
 }
 
 void TextPagesTest::pageNamedByItsTitle_data() {
