@@ -428,7 +428,7 @@ private:
             {"coincide", Kind::Coincide},   {"aligned", Kind::Aligned},
             {"parallel", Kind::Parallel},   {"level", Kind::Level},
             {"undefined", Kind::Undefined}, {"undefinedAll", Kind::UndefinedAll},
-            {"outside", Kind::Outside}};
+            {"outside", Kind::Outside},     {"uses", Kind::Uses}};
         const QJsonObject when = o.value(QLatin1String("when")).toObject();
         for (const auto& [key, kind] : kinds) {
             if (!when.contains(QLatin1String(key)))
@@ -451,6 +451,12 @@ private:
             }
             situation.when.push_back(std::move(condition));
         }
+        const QJsonObject tells = o.value(QLatin1String("tells")).toObject();
+        for (const auto& [key, list] :
+             {std::pair{"flat", &situation.flat}, std::pair{"undefined", &situation.undefined},
+              std::pair{"old", &situation.old}})
+            for (const QJsonValue& v : tells.value(QLatin1String(key)).toArray())
+                *list << v.toString();
         if (situation.when.empty())
             return fail(QStringLiteral("situation \"%1\" has no condition").arg(situation.name));
         m_d.m_situations.push_back(std::move(situation));
@@ -734,6 +740,14 @@ Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& dr
                         names = namesOf(g[0]);
                     break;
                 }
+                case Kind::Uses: {
+                    bool all = true;
+                    for (Ref r : g[0])
+                        all = all && r >= free && used[std::size_t(r - free)];
+                    if (all)
+                        names = QStringList();
+                    break;
+                }
                 case Kind::Outside:
                     for (Ref r : g[0])
                         if (const auto p = at(r); p && !frame.visible.normalized().contains(*p)) {
@@ -751,8 +765,15 @@ Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& dr
         }
         if (!holds)
             continue;
-        return Degeneracy{situation.name, situation.names.value_or(found.value_or(QStringList())),
-                          situation.says};
+        Degeneracy d{situation.name,      situation.names.value_or(found.value_or(QStringList())),
+                     situation.says,      situation.flat,
+                     situation.undefined, situation.old};
+        // The objects told of may be blanks too ("%2": the point that stays).
+        for (QStringList* told : {&d.flat, &d.undefined, &d.old})
+            for (QString& name : *told)
+                for (qsizetype k = d.names.size(); k >= 1; --k)
+                    name.replace(QLatin1Char('%') + QString::number(k), d.names[k - 1]);
+        return d;
     }
     return std::nullopt;
 }

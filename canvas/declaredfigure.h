@@ -78,7 +78,16 @@ using Drawing = std::vector<DrawStep>;
 // One situation of the figure: all its conditions true, the first situation found wins.
 struct Situation {
     struct Condition {
-        enum class Kind { Coincide, Aligned, Parallel, Level, Undefined, UndefinedAll, Outside };
+        enum class Kind {
+            Coincide,
+            Aligned,
+            Parallel,
+            Level,
+            Undefined,
+            UndefinedAll,
+            Outside,
+            Uses
+        };
         Kind kind = Kind::Coincide;
         std::vector<std::vector<Ref>> groups;  // points (Coincide, Outside, Undefined...) or tuples
     };
@@ -86,6 +95,9 @@ struct Situation {
     std::vector<Condition> when;
     std::optional<QStringList> names;
     QString says;
+    // What the sentence says of the drawn objects, by their names ("BEDF", "H", "(OH)"): the
+    // ones flattened, the ones no longer defined, the ones drawn from an old value.
+    QStringList flat, undefined, old;
 };
 
 // How a study runs: its start, the presses that build it, what its moves lead to.

@@ -25,6 +25,9 @@ struct Degeneracy {
     QString situation;
     QStringList names;
     QString sentence;
+    // What the sentence says of the drawn objects: flattened, no longer defined, drawn from an
+    // old value.
+    QStringList flat, undefined, old;
     friend bool operator==(const Degeneracy&, const Degeneracy&) = default;
 };
 

@@ -326,8 +326,8 @@ private Q_SLOTS:
             "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont "
             "parallèles.");
         row("figure 1: B level with A", "figure1", {}, {30, 130}, {30, 20},
-            "[AB] est horizontal : sa médiatrice serait verticale, l'ordinateur ne sait pas la "
-            "tracer et garde l'ancienne.");
+            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; la médiatrice verte, "
+            "O, [OA], [OB] et [OC] restent à leur ancienne place.");
         row("figure 1: a sound move", "figure1s", {}, {200, 140}, {210, 140}, "");
         row("figure 2: E on [AC]", "figure2", {}, {160, 10}, {150, 80},
             "A, E et C sont alignés : le parallélogramme AECF est aplati sur une droite.");
@@ -338,11 +338,11 @@ private Q_SLOTS:
             "A, B et C sont alignés : ABCD est aplati, il n'y a plus de triangle ABO et ses "
             "hauteurs sont parallèles.");
         row("figure 5: J on I", "figure5", {}, {250, 100}, {150, 100},
-            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
-            "n'existe pas et reste à sa dernière place.");
+            "I et J sont au même endroit : un seul cercle, pas de second point commun ; le point B "
+            "reste à son ancienne place.");
         row("figure 6: A between I and J", "figure6sch", {}, {210, 65}, {200, 105},
-            "A, I et J sont alignés : les deux cercles se touchent seulement en A, B est confondu "
-            "avec A et la droite (AB) n'existe plus.");
+            "A, I et J sont alignés : B, N et M sont en A, C et D ; les droites rouges (AB), (CN) "
+            "et (DM) ne sont plus définies.");
         const QList<QPointF> triangle{{100, 100}, {300, 150}, {200, 300}, {5, 5},
                                       {5, 5},     {5, 5},     {5, 5}};
         row("study 1: C on (AB)", "exemple1p", triangle, {200, 300}, {500, 200},
@@ -351,8 +351,8 @@ private Q_SLOTS:
         const QList<QPointF> circles{{5, 5}, {4, 6}, {1, 1}, {7, 6},
                                      {1, 1}, {1, 1}, {1, 1}, {1, 1}};
         row("study 5: J on I, in centimetres", "exemple5p", circles, {7, 6}, {4.01, 6},
-            "I et J sont au même endroit : les deux cercles n'en font plus qu'un, le point B "
-            "n'existe pas et reste à sa dernière place.");
+            "I et J sont au même endroit : un seul cercle, pas de second point commun ; le point B "
+            "reste à son ancienne place.");
     }
     void degenerateSentence() {
         QFETCH(QString, window);
