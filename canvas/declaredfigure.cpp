@@ -182,6 +182,12 @@ public:
             !readCompanion(json.value(QLatin1String("companion")).toObject(),
                            json.value(QLatin1String("places")).toObject()))
             return false;
+        for (const QJsonValue& v : json.value(QLatin1String("describe")).toArray()) {
+            DescribedPart part{v.toObject().value(QLatin1String("says")).toString(), {}};
+            for (const QJsonValue& need : v.toObject().value(QLatin1String("needs")).toArray())
+                part.needs << need.toString();
+            m_d.m_description.push_back(std::move(part));
+        }
         for (const QJsonValue& v : json.value(QLatin1String("situations")).toArray())
             if (!readSituation(v.toObject()))
                 return false;
@@ -566,17 +572,25 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
             }
             case Kind::Dot:
                 figure.dot(pointOf(step.a, figure), step.label, step.ink);
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
-            case Kind::Segment:
+            case Kind::Segment: {
                 surface.line(pointOf(step.a, figure), pointOf(step.b, figure), step.ink);
+                const QString p = m_declaration.nameOf(step.a), q = m_declaration.nameOf(step.b);
+                m_drawn.insert(u'[' + p + q + u']');
+                m_drawn.insert(u'[' + q + p + u']');
                 break;
+            }
             case Kind::Line:
                 drawLine(step, figure);
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
             case Kind::Circle:
                 surface.circle(pointOf(step.a, figure), numberOf(step.b), step.ink);
+                m_drawn.insert(QStringLiteral("cercle ") + m_declaration.nameOf(step.a));
                 break;
             case Kind::Place:
+                m_drawn.insert(m_declaration.nameOf(step.a));
                 if (press) {
                     figure.setPoint(step.a, *press);
                     surface.setDrawWidth(4);
@@ -641,6 +655,23 @@ void FigureValues::drawLine(const DrawStep& step, Figure& figure) {
     } else {
         across(value.ends);
     }
+}
+
+QString FigureValues::describe(const Check& situation) const {
+    QStringList parts;
+    for (const DescribedPart& part : m_declaration.description()) {
+        bool drawn = true;
+        for (const QString& need : part.needs)
+            drawn = drawn && m_drawn.contains(need);
+        if (drawn)
+            parts << part.says;
+    }
+    QString text =
+        parts.isEmpty() ? QStringLiteral("figure vide") : parts.join(QStringLiteral(" ; "));
+    if (situation)
+        if (const std::optional<QString> sentence = explanation(*situation))
+            text += QStringLiteral(". ") + *sentence;
+    return text;
 }
 
 Check FigureValues::check(std::span<const QPointF> freePoints, const Drawing& drawing,

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QPointF>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -100,6 +101,13 @@ struct Situation {
     QStringList flat, undefined, old;
 };
 
+// One phrase of the figure's description, said once everything it needs is drawn: objects by
+// name, segments as "[AB]", circles as "cercle I".
+struct DescribedPart {
+    QString says;
+    QStringList needs;
+};
+
 // How a study runs: its start, the presses that build it, what its moves lead to.
 struct StudyDeclaration {
     enum class Start { OnLoad, OnActivate };
@@ -150,6 +158,7 @@ public:
     const std::vector<Situation>& situations() const { return m_situations; }
     const std::optional<StudyDeclaration>& study() const { return m_study; }
     const CompanionDeclaration& companion() const { return m_companion; }
+    const std::vector<DescribedPart>& description() const { return m_description; }
     const CompanionDeclaration::Window* companionWindow(const QString& activity) const;
     // The name of a free point or an object.
     QString nameOf(Ref ref) const;
@@ -163,6 +172,7 @@ private:
     std::vector<Situation> m_situations;
     std::optional<StudyDeclaration> m_study;
     CompanionDeclaration m_companion;
+    std::vector<DescribedPart> m_description;
 };
 
 // A declared figure's values where one window draws it: the kept value of every object, which
@@ -173,6 +183,13 @@ public:
 
     // Runs a drawing on the figure's surface; `press` is where a construction press landed.
     void run(const Drawing& drawing, Figure& figure, std::optional<QPointF> press = std::nullopt);
+
+    // What the figure shows, as its declaration names it ("parallélogramme ABCD ; médiatrice de
+    // [AB]"): the phrases whose objects were drawn since forgetDrawn(), then the sentence of
+    // `situation` when there is one.
+    QString describe(const Check& situation) const;
+    // The drawing starts again (the surface was cleared).
+    void forgetDrawn() { m_drawn.clear(); }
 
     // What has gone wrong with the figure where its free points are now, computed afresh; only
     // the objects `drawing` uses count for the constructions that fail.
@@ -193,6 +210,7 @@ private:
 
     const FigureDeclaration& m_declaration;
     std::vector<Value> m_slots;
+    QSet<QString> m_drawn;  // names of what was drawn since the surface was last cleared
 };
 
 }  // namespace canvas

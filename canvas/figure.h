@@ -89,6 +89,13 @@ public:
     // Tells whoever follows the surface that the figure has changed (its first drawing).
     void changed();
 
+    // What a screen reader hears of the figure, built by whoever knows what it is (its
+    // declaration); none leaves the surface to describe what it drew.
+    void setDescriber(std::function<QString()> describer) { m_describer = std::move(describer); }
+    std::optional<QString> description() const {
+        return m_describer ? std::optional(m_describer()) : std::nullopt;
+    }
+
 private:
     friend class Canvas;
     void detach(Canvas& surface);
@@ -106,6 +113,7 @@ private:
         QPointF position;
     };
     std::vector<Label> m_labels;  // since the last clear
+    std::function<QString()> m_describer;
 };
 
 }  // namespace canvas

@@ -233,7 +233,11 @@ void KeyboardCursor::describe() {
         return;
     const double tolerance =
         3 * QLineF(m_surface->toUnit({0, 0}), m_surface->toUnit({designPixel(), 0})).length();
-    const QString shows = describeFigure(m_surface->displayList(), tolerance);
+    const std::optional<QString> declared =
+        m_surface->figure() ? m_surface->figure()->description() : std::nullopt;
+    QString shows = declared ? *declared : describeFigure(m_surface->displayList(), tolerance);
+    if (declared && m_shown)
+        shows += QStringLiteral(" ; ") + whereItStands();
     if (m_surface->accessibleDescription() != shows)
         m_surface->setAccessibleDescription(shows);
     const QString name =

@@ -41,6 +41,11 @@ void CompanionForm::onLoad() {
     if (!surface())
         return;
     m_figure.attach(*surface());
+    m_figure.setDescriber([this] {
+        return m_values.describe(surface() ? m_values.check(m_figure.points(), m_window.draw,
+                                                            canvas::frameOf(*surface()))
+                                           : std::nullopt);
+    });
     m_explainer = new canvas::Explainer(
         *surface(), m_example,
         [this](const canvas::Frame& frame) {
@@ -70,6 +75,7 @@ void CompanionForm::onLoad() {
     drawing.setDrawWidth(4);
     m_figure.setPoints(m_window.places);
     // The first figure is drawn over the hint, without clearing it.
+    m_values.forgetDrawn();
     m_values.run(m_window.draw, m_figure);
     m_figure.changed();
 }
@@ -97,6 +103,7 @@ void CompanionForm::onMouseUp(const toolkit::MouseArgs& args) {
     m_figure.moveGrabbedPoint(args.position, [&] {
         if (m_window.hintReprinted)
             drawing->print(m_hint);
+        m_values.forgetDrawn();
         m_values.run(m_window.draw, m_figure);
     });
 }

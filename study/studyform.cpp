@@ -37,6 +37,13 @@ void StudyForm::onLoad() {
     if (auto* box = textBox(app::roles::kMessage))
         box->setUse(toolkit::TextUse::Message);
     m_figure.attach(drawing());
+    m_figure.setDescriber([this] {
+        const bool placed = m_figure.freePoints().size() == std::size_t(m_figure.count());
+        return m_values.describe(
+            placed && surface()
+                ? m_values.check(m_figure.points(), m_study.draw, canvas::frameOf(*surface()))
+                : std::nullopt);
+    });
     m_explainer = new canvas::Explainer(
         drawing(), m_example,
         [this](const canvas::Frame& frame) -> canvas::Check {
@@ -60,6 +67,7 @@ void StudyForm::start() {
     if (auto* next = button(app::roles::kContinue))
         next->hide();
     m_figure.takeAllOff();
+    m_values.forgetDrawn();
     m_figure.changed();
 }
 
@@ -126,7 +134,10 @@ void StudyForm::onMouseUp(const toolkit::MouseArgs& args) {
 }
 
 bool StudyForm::moveGrabbedPoint(Point at) {
-    if (!m_figure.moveGrabbedPoint(at, [this] { m_values.run(m_study.draw, m_figure); }))
+    if (!m_figure.moveGrabbedPoint(at, [this] {
+            m_values.forgetDrawn();
+            m_values.run(m_study.draw, m_figure);
+        }))
         return false;
     countOne(m_moveCount);
     return true;

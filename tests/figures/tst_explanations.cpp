@@ -16,6 +16,7 @@
 #include "toolkit/units.h"
 
 using namespace figuretest;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -311,6 +312,52 @@ private Q_SLOTS:
 
     // A degenerate placement writes its sentence over the figure, never into it; a sound one
     // takes it away and leaves the figure exactly as drawn.
+    // What a screen reader hears of a figure: its own objects as the statements name them, and
+    // the sentence of a degenerate figure while it is shown.
+    void description_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QList<QPointF>>("construction");  // presses that build a study
+        QTest::addColumn<QList<QPointF>>("moves");         // from, to, from, to...
+        QTest::addColumn<QString>("description");
+        const QList<QPointF> parallelograms{{2, 4}, {4, 2}, {8, 3}, {5, 5}, {9, 9}};
+        QTest::newRow("study 2, sound")
+            << "exemple2p" << parallelograms << QList<QPointF>{}
+            << u"parallélogramme ABCD ; parallélogramme AECF ; quadrilatère BEDF"_s;
+        QTest::newRow("study 2, E on B")
+            << "exemple2p" << parallelograms << QList<QPointF>{{5, 5}, {4, 2}}
+            << u"parallélogramme ABCD ; parallélogramme AECF ; quadrilatère BEDF. B et E sont au "
+               "même endroit : BEDF est aplati, ABCD et AECF restent des parallélogrammes."_s;
+        QTest::newRow("figure 3, D on B")
+            << "figure3" << QList<QPointF>{} << QList<QPointF>{{220, 50}, {30, 130}}
+            << u"quadrilatère ABCD ; I milieu de [AB] ; J milieu de [BC] ; K milieu de [CD] ; L "
+               "milieu de [DA] ; quadrilatère IJKL ; diagonales [AC] et [BD]. B et D sont au même "
+               "endroit : I et L sont confondus, J et K aussi ; IJKL est aplati."_s;
+        QTest::newRow("figure 1 of the wrap-up page")
+            << "figure1s" << QList<QPointF>{} << QList<QPointF>{}
+            << u"triangle ABC ; médiatrice de [AB] ; médiatrice de [AC] ; médiatrice de [BC] ; "
+               "point O, où les médiatrices semblent se couper ; cercle de centre O passant par "
+               "A, B et C"_s;
+    }
+    void description() {
+        QFETCH(QString, window);
+        QFETCH(QList<QPointF>, construction);
+        QFETCH(QList<QPointF>, moves);
+        QFETCH(QString, description);
+        Program program;
+        QVERIFY(program.open(window));
+        canvas::Canvas* surface = program.surface(window);
+        QVERIFY(surface);
+        for (const QPointF& at : construction) {
+            surface->press(at);
+            surface->release(at);
+        }
+        for (qsizetype k = 0; k + 1 < moves.size(); k += 2) {
+            surface->press(moves[k]);
+            surface->release(moves[k + 1]);
+        }
+        QCOMPARE(surface->accessibleDescription(), description);
+    }
+
     void degenerateSentence_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QList<QPointF>>("construction");  // presses that build a study

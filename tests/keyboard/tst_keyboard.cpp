@@ -237,9 +237,9 @@ private Q_SLOTS:
         const QImage before = surface->grab().toImage();
         const auto iface = QAccessible::queryAccessibleInterface(surface);
         const QString shows = iface->text(QAccessible::Description);
-        QCOMPARE(shows, QStringLiteral("points A, B, C et O ; triangle ABC ; segments [AO], [BO] "
-                                       "et [CO] ; médiatrices de [AB] et [AC] ; elles semblent "
-                                       "se couper en O"));
+        QCOMPARE(shows, QStringLiteral("triangle ABC ; médiatrice de [AB] ; médiatrice de [AC] ; "
+                                       "point O, où les médiatrices semblent se couper ; "
+                                       "segments [OA], [OB] et [OC]"));
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
 
         k.tabTo(surface);
