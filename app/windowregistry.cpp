@@ -220,9 +220,10 @@ void focusOnOpening(toolkit::LiveWindow& window) {
 void WindowRegistry::present(Slot& slot) {
     toolkit::LiveWindow* window = slot.window;
     const QString name = slot.form->name();
-    const auto* before = qobject_cast<toolkit::LiveWindow*>(QApplication::activeWindow());
     const bool opening = !window->isVisible();
-    const bool byKeyboard = before && before != window && before->keyboardInUse();
+    // The window that led here may be gone already (a CONTINUER unloads it first): the pupil's
+    // last key or press tells how they came.
+    const bool byKeyboard = m_pupilOnKeys;
     const bool companion = window->layout().style == toolkit::WindowStyle::Companion;
     // A companion stands in its activity window's client area, above the activity's controls.
     toolkit::LiveWindow* host = companion ? liveWindow(slot.form->activityWindow()) : nullptr;
@@ -378,6 +379,7 @@ void WindowRegistry::switchToPartner() {
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        m_pupilOnKeys = true;
         const auto* key = static_cast<QKeyEvent*>(event);
         // F6 goes between an activity window and its companion, once per press.
         QWidget* focus = QApplication::focusWidget();
@@ -404,6 +406,7 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        m_pupilOnKeys = false;
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only the first delivery of a press counts (Qt also offers it to the window).
         if (widget && !widget->isWindow()) {
