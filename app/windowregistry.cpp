@@ -98,9 +98,26 @@ void WindowRegistry::add(std::unique_ptr<Form> form) {
     m_slots[name].form = std::move(form);
 }
 
+void WindowRegistry::add(const QString& name, std::function<std::unique_ptr<Form>()> make) {
+    Slot& slot = m_slots[name];
+    slot.form.reset();
+    slot.make = std::move(make);
+}
+
+Form* WindowRegistry::formOf(const Slot& slot) const {
+    if (slot.make) {
+        const auto make = std::move(slot.make);
+        slot.make = nullptr;
+        slot.form = make();
+        if (slot.form)
+            slot.form->m_navigator = const_cast<WindowRegistry*>(this);
+    }
+    return slot.form.get();
+}
+
 Form* WindowRegistry::form(const QString& name) const {
     const auto it = m_slots.find(name);
-    return it == m_slots.end() ? nullptr : it->second.form.get();
+    return it == m_slots.end() ? nullptr : formOf(it->second);
 }
 
 QStringList WindowRegistry::formNames() const {
@@ -199,6 +216,11 @@ void WindowRegistry::show(const QString& name) {
         return;
     }
     Slot& slot = it->second;
+    if (!formOf(slot)) {
+        qCWarning(toolkit::lcContent, "no form can be made for the window %s",
+                  qUtf8Printable(name));
+        return;
+    }
     if (!slot.window)
         create(slot);
     // Load may have unloaded the window again.

@@ -29,6 +29,10 @@ public:
     ~WindowRegistry() override;
 
     void add(std::unique_ptr<Form> form);
+    // A form made only when its window is first asked for, so that what it reads (a figure's
+    // declaration) is not read at start-up; `make` may give none, and the window then cannot
+    // be shown.
+    void add(const QString& name, std::function<std::unique_ptr<Form>()> make);
     Form* form(const QString& name) const;
     QStringList formNames() const;
 
@@ -80,12 +84,15 @@ private:
         WindowRegistry& m_registry;
     };
     struct Slot {
-        std::unique_ptr<Form> form;
+        // Made from `make` at the first need of it.
+        mutable std::unique_ptr<Form> form;
+        mutable std::function<std::unique_ptr<Form>()> make;
         QPointer<toolkit::LiveWindow> window;
         Events* events = nullptr;  // owned by the live window
         bool unloading = false;
     };
 
+    Form* formOf(const Slot& slot) const;
     void create(Slot& slot);
     // Lights on the companion figure what the text under the pupil's pointer or focus names.
     void watchStatements(toolkit::LiveWindow& window, const WindowLinks& links);

@@ -11,6 +11,7 @@
 #include "canvas/figure.h"
 #include "canvas/palette.h"
 #include "toolkit/logging.h"
+#include "toolkit/storedjson.h"
 
 namespace canvas {
 namespace {
@@ -512,21 +513,12 @@ const FigureDeclaration* FigureDeclaration::read(const QString& path) {
     const auto found = read.find(path);
     if (found != read.end())
         return found->second.get();
-    QFile file(path);
     std::unique_ptr<FigureDeclaration> declaration;
-    QJsonParseError parsed;
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(toolkit::lcContent, "%s: the figure's declaration cannot be read",
-                  qPrintable(path));
-    } else if (const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parsed);
-               !doc.isObject()) {
-        qCWarning(toolkit::lcContent, "%s: %s", qPrintable(path), qPrintable(parsed.errorString()));
-    } else {
-        QString error;
-        declaration = fromJson(doc.object(), &error);
-        if (!declaration)
-            qCWarning(toolkit::lcContent, "%s: %s", qPrintable(path), qPrintable(error));
-    }
+    QString error;
+    if (const std::optional<QJsonObject> object = toolkit::readJsonObject(path, &error))
+        declaration = fromJson(*object, &error);
+    if (!declaration)
+        toolkit::warnUnreadable(path, error);
     return read.emplace(path, std::move(declaration)).first->second.get();
 }
 

@@ -8,15 +8,23 @@
 namespace figures {
 
 void registerFigureForms(app::WindowRegistry& registry) {
+    // Each companion is made, and its figure's declaration read, when its window is first asked
+    // for: reading the six declarations would weigh on start-up.
     for (const auto& example : app::catalogue().examples()) {
-        const canvas::FigureDeclaration* declaration =
-            canvas::FigureDeclaration::read(example->folder + QStringLiteral("/figure.json"));
-        if (!declaration)
-            continue;
+        const int number = example->number;
+        const QString file = example->folder + QStringLiteral("/figure.json");
         for (Activity activity : {Activity::Diagram, Activity::Writing, Activity::WrapUp})
-            if (const auto* window = declaration->companionWindow(activityKey(activity)))
-                registry.add(std::make_unique<CompanionForm>(example->number, activity,
-                                                             *declaration, *window));
+            registry.add(
+                example->chain[activity].companion.toString(),
+                [number, activity, file]() -> std::unique_ptr<app::Form> {
+                    const canvas::FigureDeclaration* declaration =
+                        canvas::FigureDeclaration::read(file);
+                    const auto* window =
+                        declaration ? declaration->companionWindow(activityKey(activity)) : nullptr;
+                    if (!window)
+                        return nullptr;
+                    return std::make_unique<CompanionForm>(number, activity, *declaration, *window);
+                });
     }
 }
 

@@ -8,11 +8,19 @@
 namespace study {
 
 void registerStudyForms(app::WindowRegistry& registry) {
+    // Each study is made, and its figure's declaration read, when its window is first asked for:
+    // reading the six declarations would weigh on start-up.
     for (const auto& example : app::catalogue().examples()) {
-        const canvas::FigureDeclaration* declaration =
-            canvas::FigureDeclaration::read(example->folder + QStringLiteral("/figure.json"));
-        if (declaration && declaration->study())
-            registry.add(std::make_unique<StudyForm>(example->number, *declaration));
+        const int number = example->number;
+        const QString file = example->folder + QStringLiteral("/figure.json");
+        registry.add(example->chain[app::Activity::Study].window.toString(),
+                     [number, file]() -> std::unique_ptr<app::Form> {
+                         const canvas::FigureDeclaration* declaration =
+                             canvas::FigureDeclaration::read(file);
+                         if (!declaration || !declaration->study())
+                             return nullptr;
+                         return std::make_unique<StudyForm>(number, *declaration);
+                     });
     }
 }
 
