@@ -331,6 +331,22 @@ private:
                     QStringLiteral("a drawing step that does nothing known: %1")
                         .arg(QString::fromUtf8(QJsonDocument(s).toJson(QJsonDocument::Compact))));
             }
+            const QString a = m_d.nameOf(step.a), b = m_d.nameOf(step.b);
+            switch (step.kind) {
+                case Kind::Dot:
+                case Kind::Line:
+                case Kind::Place:
+                    step.drawn = QStringList{a};
+                    break;
+                case Kind::Segment:
+                    step.drawn = QStringList{u'[' + a + b + u']', u'[' + b + a + u']'};
+                    break;
+                case Kind::Circle:
+                    step.drawn = QStringList{QStringLiteral("cercle ") + a};
+                    break;
+                default:
+                    break;
+            }
             out.push_back(std::move(step));
         }
         return true;
@@ -544,6 +560,8 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
     Canvas& surface = *figure.surface();
     const qsizetype free = m_declaration.points().size();
     for (const DrawStep& step : drawing) {
+        for (const QString& name : step.drawn)
+            m_drawn.insert(name);
         switch (step.kind) {
             case Kind::Width:
                 surface.setDrawWidth(step.width);
@@ -564,25 +582,17 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
             }
             case Kind::Dot:
                 figure.dot(pointOf(step.a, figure), step.label, step.ink);
-                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
-            case Kind::Segment: {
+            case Kind::Segment:
                 surface.line(pointOf(step.a, figure), pointOf(step.b, figure), step.ink);
-                const QString p = m_declaration.nameOf(step.a), q = m_declaration.nameOf(step.b);
-                m_drawn.insert(u'[' + p + q + u']');
-                m_drawn.insert(u'[' + q + p + u']');
                 break;
-            }
             case Kind::Line:
                 drawLine(step, figure);
-                m_drawn.insert(m_declaration.nameOf(step.a));
                 break;
             case Kind::Circle:
                 surface.circle(pointOf(step.a, figure), numberOf(step.b), step.ink);
-                m_drawn.insert(QStringLiteral("cercle ") + m_declaration.nameOf(step.a));
                 break;
             case Kind::Place:
-                m_drawn.insert(m_declaration.nameOf(step.a));
                 if (press) {
                     figure.setPoint(step.a, *press);
                     surface.setDrawWidth(4);

@@ -73,6 +73,7 @@ struct DrawStep {
     std::optional<QColor> ink;
     double far = 1;
     std::optional<SteepRule> steep;
+    QStringList drawn;  // the names it puts on the figure ("A", "[AB]", "[BA]", "cercle I")
 };
 using Drawing = std::vector<DrawStep>;
 

@@ -153,6 +153,65 @@ double secondsSince(Clock::time_point& t) {
     return elapsed;
 }
 
+// The same figure drawn by plain calls of the surface, as a hand-written figure would make them:
+// Cls, then each dot, label, line and circle with its width, on the same surface.
+void drawByPlainCalls(canvas::Canvas& surface, const std::vector<DrawOp>& ops) {
+    surface.cls();
+    for (const DrawOp& op : ops) {
+        surface.setDrawWidth(op.width);
+        switch (op.kind) {
+            case DrawOp::Kind::Cls:
+                surface.cls();
+                break;
+            case DrawOp::Kind::PSet:
+                surface.pSet(op.from, op.color);
+                break;
+            case DrawOp::Kind::Line:
+                surface.line(op.from, op.to, op.color);
+                break;
+            case DrawOp::Kind::Circle:
+                surface.circle(op.from, op.radius, op.color);
+                break;
+            case DrawOp::Kind::Print:
+                surface.setCurrentPoint(op.from);
+                surface.print(op.text);
+                break;
+        }
+    }
+}
+
+// A release's redraw, the figure run from its declaration, against the same figure drawn by
+// plain calls.
+void declaredAgainstPlainCalls(benchmark::State& state, const QString& window, double scale) {
+    std::unique_ptr<Prepared> p = prepare(window, scale);
+    if (!p) {
+        state.SkipWithError("no free point to move");
+        return;
+    }
+    canvas::Canvas* surface = p->form->surface();
+    const std::vector<DrawOp> ops = surface->recordedSinceCls();
+    canvas::Canvas::setRecording(false);
+    auto* study = dynamic_cast<study::StudyForm*>(p->form);
+    double plain = 0, declared = 0;
+    for (auto _ : state) {
+        if (study)
+            study->setCounters(study->clickCount(), 0, study->grabbedPoint());
+        auto t = Clock::now();
+        drawByPlainCalls(*surface, ops);
+        benchmark::DoNotOptimize(surface->image().constBits());
+        plain += secondsSince(t);
+        p->form->onMouseUp({Qt::LeftButton, {}, p->grabbed});
+        benchmark::DoNotOptimize(surface->image().constBits());
+        const double own = secondsSince(t);
+        declared += own;
+        state.SetIterationTime(own);
+    }
+    const double n = double(state.iterations());
+    state.counters["plain_us"] = plain / n * 1e6;
+    state.counters["declared_us"] = declared / n * 1e6;
+    state.counters["ratio"] = declared / plain;
+}
+
 // Lighting the text of the activity window that names the most objects, and putting it out, each
 // painted, against a redraw of the figure, painted too.
 void lightAgainstRedraw(benchmark::State& state, const QString& window, double scale) {
@@ -256,6 +315,12 @@ int main(int argc, char** argv) {
             registerMeasure(
                 QStringLiteral("%1/scale%2").arg(window).arg(scale),
                 [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); });
+    for (double scale : {1.0, 2.0})
+        for (const QString& window : windows)
+            registerMeasure(QStringLiteral("declared/%1/scale%2").arg(window).arg(scale),
+                            [window, scale](benchmark::State& s) {
+                                declaredAgainstPlainCalls(s, window, scale);
+                            });
     // What the figure explains, at scale 2: the lit figures beside the diagrams and proofs, and the
     // check on the studies and the tallest figures.
     for (int n = 1; n <= 6; ++n)
