@@ -31,6 +31,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Depends comes from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The texts of the windows are measured for a narrow sans serif: the Arial-metric Liberation Sans.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
+# Qt's own dialogs (files, printing, its questions) read in French with Qt's translations.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, qt6-translations-l10n")
 
 include(CPack)

@@ -1,48 +1,77 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "record/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
 
+#include "toolkit/accessibility.h"
+
 namespace record {
 
-NameDialog::NameDialog(QWidget* parent) : QDialog(parent) {
+NameDialog::NameDialog(QWidget* parent, const QString& last) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pas à pas"));
     auto* column = new QVBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Ton &nom :"), this);
     m_name = new QLineEdit(this);
-    m_name->setMaxLength(60);
     m_name->setAccessibleName(QStringLiteral("Ton nom"));
     label->setBuddy(m_name);
+    m_tooLong = new QLabel(
+        QStringLiteral("Ce nom est trop long : %1 caractères au plus.").arg(kLongestPupilName),
+        this);
+    m_tooLong->setStyleSheet(QStringLiteral("color: #b00000;"));
+    m_tooLong->hide();
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
+    m_ok = buttons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    m_ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (m_ok->isEnabled())
+            accept();
+    });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_name, &QLineEdit::textChanged, this, &NameDialog::check);
     column->addWidget(label);
     column->addWidget(m_name);
+    column->addWidget(m_tooLong);
     column->addWidget(buttons);
+    // The last name, ready to keep with Entrée or to replace by typing.
+    m_name->setText(last.left(kLongestPupilName));
+    m_name->selectAll();
 }
 
 QString NameDialog::name() const {
     return m_name->text().trimmed();
 }
 
-OutputDialog::OutputDialog(QWidget* parent) : QDialog(parent) {
+void NameDialog::check() {
+    const bool tooLong = name().size() > kLongestPupilName;
+    if (tooLong && m_tooLong->isHidden())
+        toolkit::announce(m_tooLong, m_tooLong->text());
+    m_tooLong->setVisible(tooLong);
+    m_ok->setEnabled(!tooLong);
+}
+
+OutputDialog::OutputDialog(QWidget* parent, Printed printed) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pas à pas"));
     auto* column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Que veux-tu faire de ta démonstration ?"), this));
+    column->addWidget(new QLabel(printed == Printed::Proof
+                                     ? QStringLiteral("Que veux-tu faire de ta démonstration ?")
+                                     : QStringLiteral("Que veux-tu faire de cette page ?"),
+                                 this));
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
     m_print = buttons->addButton(QStringLiteral("&Imprimer…"), QDialogButtonBox::AcceptRole);
     m_pdf =
@@ -79,17 +108,41 @@ auto answerOf(Dialog* made, Read read) -> decltype(std::optional(read(*made))) {
 
 }  // namespace
 
-std::optional<QString> WidgetDialogs::askName(QWidget* parent) {
-    return answerOf(new NameDialog(parent), [](const NameDialog& d) { return d.name(); });
+void useFrenchDialogs() {
+    static const bool loaded = [] {
+        // Made once for the run, as the program's interface is French whatever the system's.
+        auto* qt = new QTranslator(qApp);
+        const bool found =
+            qt->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+        if (found)
+            QCoreApplication::installTranslator(qt);
+        else
+            delete qt;
+        return found;
+    }();
+    Q_UNUSED(loaded);
 }
 
-std::optional<Output> WidgetDialogs::chooseOutput(QWidget* parent) {
-    return answerOf(new OutputDialog(parent), [](const OutputDialog& d) { return d.choice(); });
+WidgetDialogs::WidgetDialogs() {
+    useFrenchDialogs();
+}
+
+std::optional<QString> WidgetDialogs::askName(QWidget* parent, const QString& last) {
+    return answerOf(new NameDialog(parent, last), [](const NameDialog& d) { return d.name(); });
+}
+
+std::optional<Output> WidgetDialogs::chooseOutput(QWidget* parent, Printed printed) {
+    return answerOf(new OutputDialog(parent, printed),
+                    [](const OutputDialog& d) { return d.choice(); });
 }
 
 bool WidgetDialogs::confirmPrinter(QWidget* parent, QPrinter& printer) {
     auto* dialog = new QPrintDialog(&printer, parent);
     dialog->setWindowTitle(QStringLiteral("Imprimer"));
+    dialog->setLocale(QLocale(QLocale::French, QLocale::France));
+    // A file is saved the program's own way, whole or not at all: "Enregistrer en PDF".
+    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
     return answerOf(dialog, [](const QPrintDialog&) { return true; }).has_value();
 }
 
@@ -113,6 +166,8 @@ std::optional<QString> WidgetDialogs::choosePdfFile(QWidget* parent, const QStri
         made->setLabelText(QFileDialog::Accept, QStringLiteral("Enregistrer"));
         made->setLabelText(QFileDialog::Reject, QStringLiteral("Annuler"));
         made->setWindowModality(Qt::ApplicationModal);
+        // Its dates in French too.
+        made->setLocale(QLocale(QLocale::French, QLocale::France));
         return made;
     }();
     dialog->setDirectory(folder);

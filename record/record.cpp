@@ -114,6 +114,19 @@ void paintDrawing(Sheet& sheet, const QRectF& box, const Drawing& drawing) {
     p.restore();
 }
 
+// The font made smaller, when it must, for the longest word of the text to fit the width: a long
+// name without spaces cannot be wrapped, and would run past the page's edge.
+QFont fittedFont(Sheet& sheet, QFont font, const QString& text, double width) {
+    const QFontMetricsF metrics(font, sheet.painter().device());
+    double longest = 0;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts))
+        longest = std::max(longest, metrics.horizontalAdvance(word));
+    const double room = sheet.dots(width) * 0.98;
+    if (longest > room)
+        font.setPointSizeF(font.pointSizeF() * room / longest);
+    return font;
+}
+
 // Lays the text out from the top; returns where it ends, in millimetres.
 double paintText(Sheet& sheet, const Record& record, bool draw) {
     QPainter& p = sheet.painter();
@@ -126,10 +139,11 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     y += sheet.paragraph(0, y, kWidth, record.example.title, sheet.font(16, Weight::Bold), draw);
     y += 2;
     const QString name = QStringLiteral("Nom : ") + record.pupil;
-    const double nameHeight = sheet.paragraph(0, y, kWidth, name, sheet.font(11), draw);
+    const QFont nameFont = fittedFont(sheet, sheet.font(11), name, kWidth);
+    const double nameHeight = sheet.paragraph(0, y, kWidth, name, nameFont, draw);
     if (draw && record.pupil.trimmed().isEmpty()) {
         // A line to write the name on by hand.
-        p.setFont(sheet.font(11));
+        p.setFont(nameFont);
         const double after = QFontMetricsF(p.font(), p.device()).horizontalAdvance(name);
         p.setPen(QPen(kRuleColour, sheet.dots(0.3)));
         p.drawLine(QPointF(after + sheet.dots(1), sheet.dots(y + nameHeight - 1)),

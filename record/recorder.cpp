@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
 
@@ -85,6 +86,10 @@ void Recorder::setDocumentsFolder(const QString& folder) {
     m_documents = folder;
 }
 
+void Recorder::setPrinterCheck(std::function<bool()> installed) {
+    m_printers = std::move(installed);
+}
+
 void Recorder::forget() {
     m_pupil.reset();
     m_diagrams.clear();
@@ -96,52 +101,82 @@ Dialogs& Recorder::dialogs() {
     return *m_dialogs;
 }
 
+// The documents folder, where the desktop has made one; the home folder otherwise, never the
+// folder the program was started from.
 QString Recorder::documentsFolder() const {
-    if (m_documents)
-        return *m_documents;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString documents =
+        m_documents.value_or(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
+bool Recorder::printerInstalled() const {
+    return m_printers ? m_printers() : !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void Recorder::makeRecord(QWidget* parent, Record record) {
     const KeptWindow kept(parent);
-    if (!m_pupil) {
-        m_pupil = dialogs().askName(parent);
-        if (!m_pupil || !kept.isShown())
-            return;
-    }
-    record.pupil = *m_pupil;
+    // Asked each time, so that a mistake or the next pupil at the same computer is mended; the
+    // last name is offered, and stays when the pupil closes the dialog.
+    const std::optional<QString> name = dialogs().askName(parent, m_pupil.value_or(QString()));
+    if (!name || !kept.isShown())
+        return;
+    m_pupil = name;
+    record.pupil = *name;
     record.made = m_clock();
-    output(kept, parent, record.example.title,
+    output(kept, parent, Printed::Proof, record.example.title,
            recordFileName(record.example.id, record.pupil, record.made),
            [&record](QPagedPaintDevice& device) { paintRecord(device, record); });
 }
 
 void Recorder::printPage(QWidget* parent, const ExampleName& example, const QTextDocument& page) {
     const KeptWindow kept(parent);
-    output(kept, parent, example.title, pageFileName(example.id, m_clock()),
+    output(kept, parent, Printed::Page, example.title, pageFileName(example.id, m_clock()),
            [&page](QPagedPaintDevice& device) { paintPage(device, page); });
 }
 
 // No question is asked over a window closed while the last was asked; what the pupil already
 // chose there, a printer or a file, is still done.
-void Recorder::output(const KeptWindow& kept, QWidget* parent, const QString& title,
-                      const QString& fileName,
+void Recorder::output(const KeptWindow& kept, QWidget* parent, Printed printed,
+                      const QString& title, const QString& fileName,
                       const std::function<void(QPagedPaintDevice&)>& paint) {
-    const std::optional<Output> choice = dialogs().chooseOutput(parent);
+    const std::optional<Output> choice = dialogs().chooseOutput(parent, printed);
     if (!choice || !kept.isShown())
         return;
-    if (*choice == Output::Printer) {
-        QPrinter printer(QPrinter::HighResolution);
-        setUpA4(printer);
-        printer.setDocName(QFileInfo(fileName).completeBaseName());
-        printer.setCreator(QStringLiteral("Pas à pas"));
-        if (dialogs().confirmPrinter(parent, printer))
-            paint(printer);
-        return;
-    }
-    // Until a folder takes it or the pupil gives up; the dialog opens where the last try was.
     QString folder = documentsFolder();
     QString name = fileName;
+    if (*choice == Output::Printer) {
+        if (!printerInstalled()) {
+            dialogs().warn(parent, QStringLiteral("Aucune imprimante n'est installée sur cet "
+                                                  "ordinateur. Tu peux enregistrer la page en "
+                                                  "PDF, puis l'imprimer sur un autre ordinateur."));
+            if (!kept.isShown())
+                return;
+        } else {
+            QPrinter printer(QPrinter::HighResolution);
+            setUpA4(printer);
+            printer.setDocName(QFileInfo(fileName).completeBaseName());
+            printer.setCreator(QStringLiteral("Pas à pas"));
+            if (!dialogs().confirmPrinter(parent, printer))
+                return;
+            if (printer.outputFormat() == QPrinter::NativeFormat ||
+                printer.outputFileName().isEmpty()) {
+                paint(printer);
+                return;
+            }
+            // A file asked for in the print dialog is written as every record is, in the
+            // documents folder under the name given there.
+            name = QFileInfo(printer.outputFileName()).fileName();
+            const SaveError error = savePdf(QDir(folder).filePath(name), title, paint);
+            if (!error || !kept.isShown())
+                return;
+            dialogs().warn(parent, *error);
+            if (!kept.isShown())
+                return;
+        }
+    }
+    // Until a folder takes it or the pupil gives up; the dialog opens where the last try was.
     for (;;) {
         const std::optional<QString> path = dialogs().choosePdfFile(parent, folder, name);
         if (!path)

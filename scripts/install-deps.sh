@@ -5,6 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
+# Qt's own dialogs in French: the file and print dialogs, the question before a file is replaced.
+packages+=(qt6-translations-l10n)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(libbenchmark-dev)
   # The benchmarks' instruction counts (callgrind), steady where wall time swings with the load.
@@ -22,6 +24,8 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(strace)
   # Reading the pupil's record back from its PDF.
   packages+=(poppler-utils)
+  # Printing the record to a printer: a print server of the test's own with a PDF printer.
+  packages+=(cups printer-driver-cups-pdf)
 fi
 if [[ "${1:-}" == "screenreader" ]]; then
   # Orca on a virtual display, over the accessibility bus, with keys typed from outside.

@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 
 #include "app/catalogue.h"
@@ -60,12 +64,17 @@ public:
     QStringList fileNamesOffered;
     QStringList warnings;
 
-    std::optional<QString> askName(QWidget*) override {
+    QStringList namesOffered;
+    QList<record::Printed> printedAsked;
+
+    std::optional<QString> askName(QWidget*, const QString& last) override {
         ++namesAsked;
+        namesOffered << last;
         return next(names);
     }
-    std::optional<Output> chooseOutput(QWidget*) override {
+    std::optional<Output> chooseOutput(QWidget*, record::Printed printed) override {
         ++outputsAsked;
+        printedAsked << printed;
         return next(outputs);
     }
     bool confirmPrinter(QWidget*, QPrinter& p) override { return printer(p); }
@@ -175,6 +184,7 @@ class TestRecord : public QObject {
     app::WindowRegistry* m_registry = nullptr;
     ScriptedDialogs* m_dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> m_folder;
+    bool m_printerInstalled = true;
 
     toolkit::LiveWindow* live(const QString& name) const { return m_registry->liveWindow(name); }
     QPushButton* printButton() const { return live("exemple1")->button("Imprimer"); }
@@ -254,6 +264,8 @@ private Q_SLOTS:
         recorder.setDialogs(std::move(dialogs));
         recorder.setClock([] { return kMade; });
         recorder.setDocumentsFolder(folder());
+        m_printerInstalled = true;
+        recorder.setPrinterCheck([this] { return m_printerInstalled; });
         m_program = std::make_unique<support::Program>();
         m_registry = &m_program->registry;
     }
@@ -354,36 +366,38 @@ private Q_SLOTS:
         QVERIFY(!svg.contains("<image"));
     }
 
-    // The name is asked once in a run, the first time; closing that dialog makes nothing and
-    // leaves the question for the next time.
-    void nameAskedOncePerRun() {
+    // The name is asked each time, filled with the last one given; closing that dialog makes
+    // nothing and keeps the last name.
+    void nameAskedEachTime() {
         toolkit::LiveWindow* window = openProof(1);
         QVERIFY(window);
         finishProof(window, 1, 0);
         printButton()->click();
-        QCOMPARE(m_dialogs->namesAsked, 1);
         QCOMPARE(m_dialogs->outputsAsked, 0);
 
-        m_dialogs->names = {QStringLiteral("Inès")};
+        m_dialogs->names = {QStringLiteral("Inès"), std::nullopt, QStringLiteral("Léo")};
         m_dialogs->outputs = {Output::Pdf, Output::Pdf};
         m_dialogs->files = {folder() + "/a.pdf", folder() + "/b.pdf"};
         printButton()->click();
         printButton()->click();
-        QCOMPARE(m_dialogs->namesAsked, 2);
-        QCOMPARE(record::Recorder::instance().pupilName(), std::optional<QString>("Inès"));
+        printButton()->click();
+        QCOMPARE(m_dialogs->namesOffered, (QStringList{"", "", "Inès", "Inès"}));
+        QCOMPARE(m_dialogs->outputsAsked, 2);
+        QCOMPARE(record::Recorder::instance().pupilName(), std::optional<QString>("Léo"));
         QCOMPARE(filesIn(folder()), (QStringList{"a.pdf", "b.pdf"}));
+        QVERIFY(pdfText(folder() + "/a.pdf").contains("Nom : Inès"));
+        QVERIFY(pdfText(folder() + "/b.pdf").contains("Nom : Léo"));
         QVERIFY(pdfText(folder() + "/b.pdf").contains("20 sur 20"));
-        QVERIFY(pdfText(folder() + "/b.pdf").contains("1 vérification"));
     }
 
-    // The print dialog's way: what the pupil confirms there is printed, here into Qt's PDF
-    // printer; a cancelled dialog prints nothing.
-    void printedThroughThePrintDialog() {
+    // The print dialog's way: a cancelled dialog prints nothing; a file asked for there is
+    // written whole, in the documents folder, under the name given there.
+    void fileFromThePrintDialog() {
         toolkit::LiveWindow* window = openProof(1);
         QVERIFY(window);
         finishProof(window, 1, 1);
-        const QString printed = folder() + "/printed.pdf";
-        m_dialogs->names = {QStringLiteral("Zoé")};
+        QTemporaryDir elsewhere;
+        m_dialogs->names = {QStringLiteral("Zoé"), QStringLiteral("Zoé")};
         m_dialogs->outputs = {Output::Printer, Output::Printer};
         m_dialogs->printer = [](QPrinter&) { return false; };
         printButton()->click();
@@ -391,12 +405,71 @@ private Q_SLOTS:
 
         m_dialogs->printer = [&](QPrinter& printer) {
             printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printed);
+            printer.setOutputFileName(elsewhere.filePath("printed.pdf"));
             return true;
         };
         printButton()->click();
+        QVERIFY(filesIn(elsewhere.path()).isEmpty());
+        QCOMPARE(filesIn(folder()), QStringList{"printed.pdf"});
+        const QString printed = folder() + "/printed.pdf";
         QVERIFY(isA4OnePage(pdfInfo(printed)));
         QVERIFY(!missingInOrder(pdfText(printed), {"Nom : Zoé", "18 sur 20", "2 vérifications"}));
+    }
+
+    // With no printer, "Imprimer…" says so in French and goes on to the PDF.
+    void noPrinterInstalled() {
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        m_printerInstalled = false;
+        bool printDialogShown = false;
+        m_dialogs->printer = [&](QPrinter&) { return printDialogShown = true; };
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Printer};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        printButton()->click();
+        QVERIFY(!printDialogShown);
+        QCOMPARE(m_dialogs->warnings.size(), 1);
+        QVERIFY2(m_dialogs->warnings[0].startsWith("Aucune imprimante"),
+                 qPrintable(m_dialogs->warnings[0]));
+        QCOMPARE(m_dialogs->fileNamesOffered,
+                 QStringList{"pasapas-exemple1-Zoé-2024-05-12-1430.pdf"});
+        QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
+    }
+
+    // With no documents folder the file dialog opens in the home folder, never the current one.
+    void noDocumentsFolder() {
+        record::Recorder::instance().setDocumentsFolder(folder() + "/Documents");
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        m_dialogs->names = {QString()};
+        m_dialogs->outputs = {Output::Pdf};
+        printButton()->click();
+        QCOMPARE(m_dialogs->foldersOffered, QStringList{QDir::homePath()});
+    }
+
+    // A long name without spaces is made smaller to stay on the page.
+    void longNameOnThePage() {
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        const QString name(record::kLongestPupilName, u'W');
+        m_dialogs->names = {name};
+        m_dialogs->outputs = {Output::Pdf};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        printButton()->click();
+        QProcess reader;
+        reader.start("pdftotext", {"-bbox", folder() + "/r.pdf", "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        const QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+        const QRegularExpression word(
+            "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>" + name +
+            "</word>");
+        const QRegularExpressionMatch found = word.match(boxes);
+        QVERIFY2(found.hasMatch(), qPrintable(boxes.left(2000)));
+        // Within the right margin of 15 mm on an A4 page 595 points wide.
+        QVERIFY2(found.captured(2).toDouble() <= 595 - 42, qPrintable(found.captured(2)));
     }
 
     // A diagram completed earlier in the run comes into the record, its own texts with it.
@@ -569,8 +642,9 @@ private Q_SLOTS:
         pressCtrlP("exemple1s");
         QCOMPARE(m_dialogs->fileNamesOffered,
                  QStringList{"pasapas-exemple1-mise-au-point-2024-05-12-1430.pdf"});
-        // No name asked for a page that is not the pupil's work.
+        // No name asked for a page that is not the pupil's work, nor a question about a proof.
         QCOMPARE(m_dialogs->namesAsked, 0);
+        QCOMPARE(m_dialogs->printedAsked, QList<record::Printed>{record::Printed::Page});
         const QString text = pdfText(folder() + "/page.pdf");
         QVERIFY2(
             !missingInOrder(text, {"Exemple 1", "les médiatrices", "Considérer un triangle ABC."}),
@@ -670,18 +744,67 @@ private Q_SLOTS:
 
     // ---- the dialogs, from the keyboard ----
 
+    // The last name is offered, selected: Entrée keeps it, typing replaces it; a name longer
+    // than the field takes is said, and Entrée does not take it.
+    void nameDialogFromTheKeyboard_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a first name") << ""
+                                      << "Zoé" << true << "Zoé";
+        QTest::newRow("the last name kept") << "Zoé"
+                                            << "" << true << "Zoé";
+        QTest::newRow("the last name replaced") << "Zoé"
+                                                << "Léo" << true << "Léo";
+        QTest::newRow("a name too long")
+            << "" << QString(record::kLongestPupilName + 1, u'a') << false << "";
+    }
     void nameDialogFromTheKeyboard() {
-        record::NameDialog dialog;
+        QFETCH(QString, last);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QFETCH(QString, name);
+        record::NameDialog dialog(nullptr, last);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QWidget* field = QApplication::focusWidget();
         QVERIFY(qobject_cast<QLineEdit*>(field));
         QCOMPARE(field->accessibleName(), QStringLiteral("Ton nom"));
-        QTest::keyClicks(field, "Zo");
-        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QStringLiteral("é"), {});
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
+        const auto said = [&] {
+            for (const QLabel* label : dialog.findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains("trop long"))
+                    return true;
+            return false;
+        };
+        QCOMPARE(said(), !accepted);
         QTest::keyClick(field, Qt::Key_Return);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QCOMPARE(dialog.name(), QStringLiteral("Zoé"));
+        QCOMPARE(dialog.isVisible(), !accepted);
+        if (accepted) {
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QCOMPARE(dialog.name(), name);
+        }
+    }
+
+    // Qt's own dialogs read in French: the file dialog's columns, the buttons of its questions.
+    void qtDialogsInFrench() {
+        record::useFrenchDialogs();
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        const QTreeView* details = files.findChild<QTreeView*>();
+        QVERIFY(details && details->model());
+        QCOMPARE(details->model()->headerData(0, Qt::Horizontal).toString(), "Nom");
+        QMessageBox question(QMessageBox::Question, "Pas à pas", "?",
+                             QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.button(QMessageBox::Yes)->text().remove(u'&'), "Oui");
+        QCOMPARE(question.button(QMessageBox::No)->text().remove(u'&'), "Non");
+        const QLabel* text = nullptr;
+        record::OutputDialog page(nullptr, record::Printed::Page);
+        for (const QLabel* label : page.findChildren<QLabel*>())
+            text = label;
+        QVERIFY(text && !text->text().contains("démonstration"));
     }
 
     void outputDialogFromTheKeyboard_data() {
