@@ -72,9 +72,12 @@ Truth truthOf(int example, const Points& p) {
     switch (example) {
         case 1: {
             const Point a = p[0], b = p[1], c = p[2];
-            // O is where the bisectors of [AB] and [AC] meet: lost when one is vertical.
+            // O is where the bisectors of [AB] and [AC] meet: lost when one is vertical. The
+            // bisector of [AB], drawn first, then takes the line of the figure before.
             if (a.y() == b.y() || a.y() == c.y())
-                t.old << u"médiatrice"_s << u"O"_s << u"[OA]"_s << u"[OB]"_s << u"[OC]"_s;
+                t.old << u"O"_s << u"[OA]"_s << u"[OB]"_s << u"[OC]"_s;
+            if (a.y() == b.y())
+                t.old << u"droite verte"_s;
             break;
         }
         case 2: {
@@ -168,14 +171,14 @@ private Q_SLOTS:
         row("1 aligned", 1, false, {{20, 20}, {120, 70}, {220, 120}}, c, "aligned",
             "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont parallèles.");
         row("1 A level with B", 1, false, {{100, 20}, {30, 20}, {200, 140}}, c, "horizontal A B",
-            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; la médiatrice verte, "
-            "O, [OA], [OB] et [OC] restent à leur ancienne place.");
+            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; une droite verte, O, "
+            "[OA], [OB] et [OC] restent à leur ancienne place.");
         row("1 B level with C, no bisector of [BC] drawn", 1, false,
             {{100, 20}, {30, 130}, {200, 130}}, c, "sound", "");
         row("1 study: B level with C", 1, true, {{100, 20}, {30, 130}, {200, 130}}, c,
             "horizontal B C",
             "[BC] est horizontal : sa médiatrice serait verticale, l'ordinateur ne sait pas la "
-            "tracer et redessine la précédente.");
+            "tracer et redessine la précédente à sa place.");
         row("1 C far outside", 1, false, {{100, 20}, {30, 130}, {200, 400}}, c, "pointOutside C",
             "Le point C est sorti de la fenêtre : la figure continue là où on ne la voit plus.");
         row("1 bisectors meet outside", 1, false, {{20, 20}, {150, 60}, {280, 105}}, c,

@@ -373,8 +373,8 @@ private Q_SLOTS:
             "A, B et C sont alignés : il n'y a plus de triangle, les médiatrices sont "
             "parallèles.");
         row("figure 1: B level with A", "figure1", {}, {30, 130}, {30, 20},
-            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; la médiatrice verte, "
-            "O, [OA], [OB] et [OC] restent à leur ancienne place.");
+            "[AB] est horizontal : sa médiatrice et O ne se calculent plus ; une droite verte, O, "
+            "[OA], [OB] et [OC] restent à leur ancienne place.");
         row("figure 1: a sound move", "figure1s", {}, {200, 140}, {210, 140}, "");
         row("figure 2: E on [AC]", "figure2", {}, {160, 10}, {150, 80},
             "A, E et C sont alignés : le parallélogramme AECF est aplati sur une droite.");
