@@ -232,7 +232,30 @@ QRectF Canvas::figureRect() const {
     return QRectF(QPointF(0, 0), QSizeF(toolkit::twipsToPixels(m_setup.storedClientTwips)));
 }
 
+namespace {
+
+// A colour of the screen's black ground, legible on white paper: as dark as a pen's ink, of the
+// same hue; white and greys become black.
+QColor onPaper(const QColor& screen) {
+    const QColor hsl = screen.toHsl();
+    if (hsl.hslSaturationF() < 0.2)
+        return Qt::black;
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::min(hsl.lightnessF(), 0.33f));
+}
+
+}  // namespace
+
 void Canvas::paintFigure(QPainter& painter, const QRectF& target) const {
+    paintFigureAs(painter, target, nullptr);
+}
+
+void Canvas::paintFigureOnPaper(QPainter& painter, const QRectF& target,
+                                const QStringList& leftOut) const {
+    paintFigureAs(painter, target, &leftOut);
+}
+
+void Canvas::paintFigureAs(QPainter& painter, const QRectF& target,
+                           const QStringList* paperLeftOut) const {
     const QRectF source = figureRect();
     if (source.isEmpty() || target.isEmpty())
         return;
@@ -249,15 +272,24 @@ void Canvas::paintFigure(QPainter& painter, const QRectF& target) const {
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setBrush(Qt::NoBrush);
     painter.setFont(font());
-    painter.fillRect(source, m_setup.backColor);
+    painter.fillRect(source, paperLeftOut ? QColor(Qt::white) : m_setup.backColor);
     // The same clipping area as the image had, so that every segment ends where it did there.
     Rasteriser raster([&painter] { return &painter; }, [](const QRectF&) {});
     raster.setMapping(m_mapping);
     raster.setScale(toolkit::scaleFactor());
     raster.setArea(areaRect());
     raster.setFont(font());
-    for (const DrawOp& op : m_displayList)
-        raster.draw(op);
+    for (const DrawOp& op : m_displayList) {
+        if (!paperLeftOut) {
+            raster.draw(op);
+        } else if (op.kind == DrawOp::Kind::Cls) {
+            painter.fillRect(source, Qt::white);
+        } else if (op.kind != DrawOp::Kind::Print || !paperLeftOut->contains(op.text)) {
+            DrawOp onPaperOp = op;
+            onPaperOp.color = onPaper(op.color);
+            raster.draw(onPaperOp);
+        }
+    }
     painter.restore();
 }
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -101,6 +102,10 @@ public:
     // `target` (keeping its proportions, centred), on the BackColor. At the widget's own size and
     // position on an image of the same pixel ratio, it is the image pixel for pixel.
     void paintFigure(QPainter& painter, const QRectF& target) const;
+    // The same for paper: dark on white, each colour made legible there, and without the texts
+    // that speak to the screen's user (the instruction to move the points with the mouse).
+    void paintFigureOnPaper(QPainter& painter, const QRectF& target,
+                            const QStringList& leftOut) const;
 
     // Overlays by name, painted above the image in the order of z (then of name). Setting one
     // replaces the one of that name; setting or clearing repaints only the area it covered and
@@ -141,6 +146,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // On paper when paperLeftOut is given: the texts it names left out.
+    void paintFigureAs(QPainter& painter, const QRectF& target,
+                       const QStringList* paperLeftOut) const;
     friend class Figure;
     void setFigure(Figure* figure) { m_figure = figure; }
 

@@ -26,9 +26,12 @@ const QString kInstruction = QStringLiteral(
     "En appuyant sur le bouton gauche de la souris, on doit remplacer chacun des ? par l'un des "
     "textes en grisé");
 
+// The window's own grey heading, "SCHEMA DE LA DEMONSTRATION": the record has its own.
+const QString kDiagramTitle = QStringLiteral("Text4");
+
 // The diagram as it stands, for the pupil's record: its boxes, arrows and lines, without the
-// buttons, the message line and the statement (the record has it already), recorded as painting
-// commands so that paper shows it sharp.
+// buttons, the message line, the heading and the statement (the record has them), recorded as
+// painting commands so that paper shows it sharp.
 record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
     std::vector<record::PlacedPicture> pieces(1);
     QRect area;
@@ -36,7 +39,7 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
         const QString name = window.idOf(control).name;
         if (control->isHidden() || qobject_cast<toolkit::CommandButton*>(control) ||
             name == app::roles::kMessage.name || name == app::roles::kStatement.name ||
-            name == app::roles::kStatementLabel.name)
+            name == app::roles::kStatementLabel.name || name == kDiagramTitle)
             continue;
         area |= control->geometry();
         // One control at a time, so that a box being dragged leaves its outline out.
@@ -45,8 +48,9 @@ record::Drawing diagramDrawing(const toolkit::LiveWindow& window) {
         control->render(&piece.picture, QPoint(), QRegion(),
                         QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
-    for (record::PlacedPicture& piece : pieces)
-        piece.at -= area.topLeft();
+    // The controls from the area's corner; the background, painted there already, stays.
+    for (auto piece = pieces.begin() + 1; piece != pieces.end(); ++piece)
+        piece->at -= area.topLeft();
     // First, under the controls, the window's own colour.
     QPainter background(&pieces.front().picture);
     background.fillRect(QRect(QPoint(0, 0), area.size()),

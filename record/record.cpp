@@ -182,34 +182,61 @@ double paintText(Sheet& sheet, const Record& record, bool draw) {
     return y + 3;
 }
 
+constexpr double kHeadingHeight = 6;
+constexpr double kDrawingGap = 4;
+// The diagram's texts were set for the screen at 9.6 points over its 633 pixels: at 140 mm wide
+// or more they read at 8 points or more.
+constexpr double kNarrowestDiagram = 140;
+
+// The height of a drawing's box at this width, in the drawing's own proportions.
+double boxHeight(const Drawing& drawing, double width) {
+    const QSizeF size = drawing.size;
+    if (size.width() <= 0 || size.height() <= 0)
+        return width / 2;
+    return width * size.height() / size.width() + 2;
+}
+
+// The room a completed diagram takes under the figure, in millimetres, at its narrowest.
+double diagramRoom(const Record& record) {
+    if (!record.diagram)
+        return 0;
+    return kHeadingHeight + boxHeight(*record.diagram, kNarrowestDiagram) + kDrawingGap;
+}
+
+void heading(Sheet& sheet, double top, const QString& text) {
+    sheet.painter().setPen(kHeadingColour);
+    sheet.paragraph(0, top, kWidth, text, sheet.font(10, Weight::Bold), true);
+}
+
+// The figure over the page's width, then the diagram under it as wide as the page lets it be.
 void paintDrawings(Sheet& sheet, const Record& record, double top) {
-    QPainter& p = sheet.painter();
-    struct Shown {
-        QString heading;
-        const Drawing* drawing;
-    };
-    std::vector<Shown> shown;
-    if (record.figure)
-        shown.push_back({QStringLiteral("FIGURE"), &*record.figure});
-    if (record.diagram)
-        shown.push_back({QStringLiteral("SCHÉMA DE LA DÉMONSTRATION"), &*record.diagram});
-    if (shown.empty())
-        return;
-    constexpr double kGap = 6;
-    const double width = (kWidth - kGap * double(shown.size() - 1)) / double(shown.size());
-    const double headingHeight = 6;
-    const double height = std::min(kLargestFigure, kHeight - top - headingHeight);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const double left = double(i) * (width + kGap);
-        p.setPen(kHeadingColour);
-        sheet.paragraph(left, top, width, shown[i].heading, sheet.font(10, Weight::Bold), true);
-        // Each drawing in the largest box of its own proportions.
-        const QSizeF size = shown[i].drawing->size;
-        double boxHeight = height;
-        if (size.width() > 0 && size.height() > 0)
-            boxHeight = std::min(height, width * size.height() / size.width() + 2);
-        paintDrawing(sheet, sheet.area(left, top + headingHeight, width, boxHeight),
-                     *shown[i].drawing);
+    const double room = kHeight - top;
+    double diagramWidth = kWidth;
+    double diagramHeight = 0;
+    if (record.diagram) {
+        const double figureNeeds =
+            record.figure ? kHeadingHeight + kSmallestFigure + kDrawingGap : 0;
+        const double spare = room - figureNeeds - kHeadingHeight;
+        diagramHeight = boxHeight(*record.diagram, kWidth);
+        if (diagramHeight > spare) {
+            diagramWidth = std::clamp(kWidth * spare / diagramHeight, kNarrowestDiagram, kWidth);
+            diagramHeight = boxHeight(*record.diagram, diagramWidth);
+        }
+    }
+    double y = top;
+    if (record.figure) {
+        const double left =
+            room - (record.diagram ? kHeadingHeight + diagramHeight + kDrawingGap : 0);
+        const double height =
+            std::min({kLargestFigure, left - kHeadingHeight, boxHeight(*record.figure, kWidth)});
+        heading(sheet, y, QStringLiteral("FIGURE"));
+        paintDrawing(sheet, sheet.area(0, y + kHeadingHeight, kWidth, height), *record.figure);
+        y += kHeadingHeight + height + kDrawingGap;
+    }
+    if (record.diagram) {
+        heading(sheet, y, QStringLiteral("SCHÉMA DE LA DÉMONSTRATION"));
+        paintDrawing(sheet, sheet.area(0, y + kHeadingHeight, diagramWidth, diagramHeight),
+                     *record.diagram);
     }
 }
 
@@ -279,7 +306,8 @@ void paintRecord(QPagedPaintDevice& device, const Record& record) {
     for (;;) {
         Sheet measure(painter, dpi, textScale);
         textEnd = paintText(measure, record, false);
-        if (kHeight - textEnd >= kSmallestFigure || textScale <= 0.6)
+        if (kHeight - textEnd >= kSmallestFigure + kHeadingHeight + diagramRoom(record) ||
+            textScale <= 0.6)
             break;
         textScale -= 0.05;
     }

@@ -7,6 +7,7 @@
 
 #include "app/catalogue.h"
 #include "canvas/canvas.h"
+#include "canvas/declaredfigure.h"
 #include "record/recorder.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
@@ -32,14 +33,20 @@ const QString kInstruction = QStringLiteral(
     "dans un cadre de gauche pour rédiger la démonstration. On peut appuyer sur le bouton "
     "'vérifier' quand tous les textes ne sont pas placés mais on perd 2 points");
 
-// The companion's figure as it stands, drawn again as vectors for the record.
-record::Drawing figureDrawing(const canvas::Canvas& surface) {
+// The companion's figure as it stands, drawn again as vectors for the record, for paper: without
+// the instruction to move its points.
+record::Drawing figureDrawing(const canvas::Canvas& surface, int example) {
+    QStringList leftOut;
+    if (const app::Example* stored = app::catalogue().example(example))
+        if (const canvas::FigureDeclaration* declared =
+                canvas::FigureDeclaration::read(stored->folder + QStringLiteral("/figure.json")))
+            leftOut << declared->companion().hint;
     const QSizeF size = surface.size().isEmpty()
                             ? QSizeF(toolkit::twipsToPixels(surface.setup().storedClientTwips))
                             : QSizeF(surface.size());
     std::vector<record::PlacedPicture> pieces(1);
     QPainter painter(&pieces.front().picture);
-    surface.paintFigure(painter, QRectF(QPointF(0, 0), size));
+    surface.paintFigureOnPaper(painter, QRectF(QPointF(0, 0), size), leftOut);
     painter.end();
     return record::pictureDrawing(size, std::move(pieces));
 }
@@ -143,7 +150,7 @@ void ProofWritingForm::makeRecord() {
     made.mark = m_mark;
     made.verifications = m_verificationsTaken;
     if (const canvas::Canvas* figure = surfaceOf(m_companion))
-        made.figure = figureDrawing(*figure);
+        made.figure = figureDrawing(*figure, m_example);
     record::Recorder& recorder = record::Recorder::instance();
     if (const record::Drawing* diagram = recorder.diagram(m_example))
         made.diagram = *diagram;

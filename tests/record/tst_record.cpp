@@ -359,10 +359,15 @@ private Q_SLOTS:
         QVERIFY(text.contains("12 mai 2024 à 14:30"));
         // No diagram was completed in this run.
         QVERIFY(!text.contains("SCHÉMA DE LA DÉMONSTRATION"));
-        // The figure is there as vectors: the triangle's sides are paths stroked in the figure's
-        // yellow, and the page holds no picture at all.
+        // The figure is there as vectors, made for paper: the triangle's sides are paths stroked
+        // in the figure's yellow made dark, on white, without the screen's instruction; the page
+        // holds no picture at all.
         const QString svg = pdfAsSvg(path);
-        QVERIFY(svg.count("stroke:rgb(100%,100%,0%)") >= 3);
+        QVERIFY(!svg.contains("stroke:rgb(100%,100%,0%)"));
+        QVERIFY2(svg.count(QRegularExpression("stroke:rgb\\(6[0-9.]*%,6[0-9.]*%,0%\\)")) >= 3,
+                 qPrintable(svg.left(3000)));
+        QVERIFY(!svg.contains("fill:rgb(0%,0%,0%);fill-opacity:1;\" d=\"M 0 0"));
+        QVERIFY(!text.contains("On peut déplacer les points"));
         QVERIFY(!svg.contains("<image"));
     }
 
@@ -485,8 +490,27 @@ private Q_SLOTS:
         const QString text = pdfText(folder() + "/r.pdf");
         QVERIFY(isA4OnePage(pdfInfo(folder() + "/r.pdf")));
         QVERIFY2(!missingInOrder(text, {"2 vérifications", "SCHÉMA DE LA DÉMONSTRATION",
-                                        "SCHEMA DE LA DEMONSTRATION"}),
+                                        "Les médiatrices de [AB] et [AC] se coupent en O"}),
                  qPrintable(text));
+        // The window's own grey heading is not repeated under the record's.
+        QVERIFY(!text.contains("SCHEMA DE LA DEMONSTRATION"));
+        // The diagram's texts read at 8 points at least: every word drawn after its heading is
+        // as tall as a line of 8 points (ascent and descent, 1.1 times the size).
+        QProcess reader;
+        reader.start("pdftotext", {"-bbox", folder() + "/r.pdf", "-"});
+        QVERIFY(reader.waitForFinished(30000));
+        QString boxes = QString::fromUtf8(reader.readAllStandardOutput());
+        boxes = boxes.mid(boxes.lastIndexOf("SCHÉMA"));
+        const QRegularExpression word(
+            "<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">");
+        double smallest = 1000;
+        int words = 0;
+        for (const QRegularExpressionMatch& m : word.globalMatch(boxes)) {
+            smallest = std::min(smallest, m.captured(2).toDouble() - m.captured(1).toDouble());
+            ++words;
+        }
+        QVERIFY(words > 20);
+        QVERIFY2(smallest >= 8 * 1.1, qPrintable(QString::number(smallest)));
     }
 
     // ---- where it goes ----
