@@ -8,15 +8,20 @@
 namespace toolkit {
 
 Presence::Presence(QWidget* window, Changed changed)
-    : QObject(window), m_changed(std::move(changed)), m_window(qobject_cast<LiveWindow*>(window)) {
-    if (m_window)
-        connect(m_window, &LiveWindow::keyboardInUseChanged, this, &Presence::update);
+    : QObject(window), m_changed(std::move(changed)) {
+    if (auto* live = qobject_cast<LiveWindow*>(window)) {
+        m_focusShown = live->keyboardInUse();
+        connect(live, &LiveWindow::keyboardInUseChanged, this, [this](bool inUse) {
+            m_focusShown = inUse;
+            update();
+        });
+    }
 }
 
 QWidget* Presence::current() const {
     if (m_hovered)
         return m_hovered;
-    return !m_window || m_window->keyboardInUse() ? m_focused.data() : nullptr;
+    return m_focusShown ? m_focused.data() : nullptr;
 }
 
 void Presence::watch(QWidget* box) {

@@ -33,7 +33,9 @@ private:
     QPointer<QWidget> m_hovered;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_reported;
-    QPointer<LiveWindow> m_window;  // whose showing of the focus counts; none: always shown
+    // Whether the window shows its focus, as it last said: kept here, since the window's boxes
+    // are hidden while the window itself is being destroyed, when it can no longer be asked.
+    bool m_focusShown = true;
 };
 
 }  // namespace toolkit
