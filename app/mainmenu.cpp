@@ -46,6 +46,8 @@ const toolkit::WindowLayout* MainMenuForm::layout() const {
 }
 
 void MainMenuForm::onLoad() {
+    // The one window the pupil cannot do without: never lost to a minimise.
+    window()->setKeptInSight(true);
     const double width = toolkit::screenWidthTwips();
     const double height = toolkit::screenHeightTwips();
     // The whole screen, the title picture over all of it.

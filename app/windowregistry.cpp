@@ -252,12 +252,7 @@ void WindowRegistry::present(Slot& slot) {
         window->undock();
     // The top-level that has to come forward: a panel comes with its host.
     toolkit::LiveWindow* top = host ? host : window;
-    if (top->isMinimized()) {
-        if (top->layout().maximized)
-            top->showMaximized();
-        else
-            top->showNormal();
-    }
+    top->restoreFromMinimised();
     if (!window->isVisible()) {
         if (window->layout().maximized)
             window->showMaximized();
@@ -322,6 +317,8 @@ void WindowRegistry::unload(const QString& name) {
              QString(), Qt::FindDirectChildrenOnly))
         if (liveWindow(panel->name()) == panel)
             panel->undock();
+    if (window->isActiveWindow())
+        m_activeUnloaded = true;
     window->hide();
     // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
     window->deleteLater();
@@ -330,6 +327,20 @@ void WindowRegistry::unload(const QString& name) {
 }
 
 void WindowRegistry::endIfNothingOpen() {
+    // The window that had the keys is gone and one window is left (the main menu): the keys go
+    // to it at once, not after the desktop has looked for another. A handler that showed the
+    // next window (REFAIRE, CONTINUER) has given them already.
+    if (std::exchange(m_activeUnloaded, false)) {
+        std::vector<toolkit::LiveWindow*> left;
+        for (const auto& [name, slot] : m_slots)
+            if (slot.window && slot.window->isWindow() && slot.window->isVisible())
+                left.push_back(slot.window);
+        if (left.size() == 1 && !left.front()->isActiveWindow()) {
+            left.front()->activateWindow();
+            // Only the echo of the close: a later Show is not to be undone by it.
+            m_pendingEchoes << left.front()->name();
+        }
+    }
     if (std::exchange(m_lastUnloaded, false) && openWindows().isEmpty())
         Q_EMIT lastWindowUnloaded();
 }

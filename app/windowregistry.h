@@ -110,6 +110,7 @@ private:
     std::function<void(WindowEvent, const QString&)> m_trace;
     int m_running = 0;
     bool m_lastUnloaded = false;
+    bool m_activeUnloaded = false;  // the window unloaded had the keys
 };
 
 }  // namespace app

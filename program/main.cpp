@@ -8,6 +8,7 @@
 #include "app/windowregistry.h"
 #include "authoring/verifier.h"
 #include "program/program.h"
+#include "toolkit/logging.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ std::optional<int> authorCommand(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status = authorCommand(argc, argv))
         return *status;
+    toolkit::installQtNoiseFilter();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pasapas"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.pasapas.PasAPas"));

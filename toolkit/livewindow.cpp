@@ -12,6 +12,7 @@
 
 #include "toolkit/accessibility.h"
 #include "toolkit/livewindowparts.h"
+#include "toolkit/scaledstyle.h"
 #include "toolkit/units.h"
 
 namespace toolkit {
@@ -119,6 +120,7 @@ protected:
 LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
     KeyboardRouter::ensure();
+    installScaledStyle();
     installAccessibility();
     static const bool tooltipsInstalled =
         (qApp->installEventFilter(new TooltipsLetPressesThrough(qApp)), true);

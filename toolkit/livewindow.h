@@ -125,6 +125,13 @@ public:
     void setGeometryTwips(const QRectF& twips);
     QRectF geometryTwips() const;
 
+    // Brings a minimised window back in its stored state. Where the desktop has no way back from
+    // minimised (a Wayland compositor never hands it back), the window is shown anew.
+    void restoreFromMinimised();
+    // A window the pupil cannot do without (the main menu): where nothing could bring it back
+    // once minimised, it comes back at once.
+    void setKeptInSight(bool kept) { m_keptInSight = kept; }
+
     // A companion is presented as a frameless panel of its activity window's client area, raised
     // above the activity's controls: the compositor never places it and it never takes the
     // keyboard. Without an activity window open it stands alone as a frameless tool window.
@@ -253,6 +260,7 @@ private:
     bool m_carried = false;  // picked up with the keyboard
 
     std::vector<std::vector<QPointer<QWidget>>> m_keyboardGroups;
+    bool m_keptInSight = false;
     EscapeKey m_escapeKey = EscapeKey::Nothing;
     bool m_keyboardInUse = false;
     QPointer<QWidget> m_focusFrame;

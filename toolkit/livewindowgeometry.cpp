@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A live window's geometry: its controls placed and anchored, the window sized and kept in its
 // stored state, a companion docked as a panel of its activity window.
+#include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
@@ -112,10 +113,18 @@ void LiveWindow::applyGeometry() {
     const QSize size(pixels.width(),
                      pixels.height() + (m_menuBar ? m_menuBar->sizeHint().height() : 0));
     // A window stored with neither maximise box nor maximised state keeps its size.
-    if (m_layout.style == WindowStyle::Normal && !m_layout.maxButton && !m_layout.maximized)
+    if (m_layout.style == WindowStyle::Normal && !m_layout.maxButton && !m_layout.maximized) {
         setFixedSize(size);
-    else
+    } else {
         resize(size);
+        // Restored from maximised, a window keeps at least its stored size, its bottom line in
+        // sight, as far as the screen allows.
+        if (m_layout.maximized && m_layout.style == WindowStyle::Normal) {
+            const QScreen* on = screen();
+            const QSize room = on ? on->availableGeometry().size() : size;
+            setMinimumSize(twipsToPixels(m_layout.geometry).size().boundedTo(room));
+        }
+    }
     m_geometryPixels = pixels;
 }
 
@@ -172,8 +181,37 @@ QRectF LiveWindow::geometryTwips() const {
     return twips;
 }
 
+namespace {
+
+// Minimised is one way on a Wayland compositor: the program cannot ask for the window back.
+bool minimisedIsForever() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+}  // namespace
+
+void LiveWindow::restoreFromMinimised() {
+    if (!isWindow() || !isMinimized())
+        return;
+    if (minimisedIsForever()) {
+        hide();
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    if (m_layout.maximized)
+        showMaximized();
+    else
+        showNormal();
+}
+
 void LiveWindow::keepStoredState(Qt::WindowStates old) {
     const Qt::WindowStates now = windowState();
+    if (m_keptInSight && (now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized) &&
+        minimisedIsForever()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                restoreFromMinimised();
+        });
+    }
     // A window that cannot be moved stays maximised: a restore would leave it half-sized, its
     // bottom controls out of sight.
     if (m_layout.maximized && !m_layout.moveable && (old & Qt::WindowMaximized) &&

@@ -3,17 +3,16 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 #include <functional>
 
 #include "toolkit/livewindow.h"
 #include "toolkit/livewindowparts.h"
+#include "toolkit/scaledstyle.h"
 
 namespace toolkit {
 
-MnemonicStyle::MnemonicStyle()
-    : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+MnemonicStyle::MnemonicStyle() : QProxyStyle(new ScaledStyle) {}
 
 int MnemonicStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                              QStyleHintReturn* data) const {

@@ -12,4 +12,12 @@ Q_DECLARE_LOGGING_CATEGORY(lcContent)
 // A window asked for that the program cannot show.
 Q_DECLARE_LOGGING_CATEGORY(lcWindows)
 
+// Drops the warnings Qt prints for what is no fault of the program: its accessibility bridge
+// asks file lists for a row past their end on every read of the file dialog by a screen reader.
+// Every other message goes on as before.
+void installQtNoiseFilter();
+
+// Whether a message of Qt's is one of those.
+bool isQtNoise(const QString& message);
+
 }  // namespace toolkit

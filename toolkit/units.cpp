@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 namespace toolkit {
@@ -13,17 +14,18 @@ namespace {
 std::optional<double> g_factor;
 
 double computeFactor() {
-    bool ok = false;
-    const double forced = qEnvironmentVariable("PASAPAS_SCALE").toDouble(&ok);
-    if (ok && std::isfinite(forced) && forced > 0.0)
-        return forced;
+    QString complaint;
+    if (const auto forced = forcedScale(qEnvironmentVariable("PASAPAS_SCALE"), &complaint))
+        return *forced;
+    if (!complaint.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(complaint));
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 1.0;
     const QSize size = screen->size();
     const double fit = std::min(size.width() / double(kDesignScreenWidth),
                                 size.height() / double(kDesignScreenHeight));
-    return std::max(1.0, fit);
+    return std::clamp(fit, 1.0, kMaxScale);
 }
 
 QSize screenPixels() {
@@ -32,6 +34,24 @@ QSize screenPixels() {
 }
 
 }  // namespace
+
+std::optional<double> forcedScale(const QString& setting, QString* complaint) {
+    // A French decimal comma is read as the point.
+    const QString text = setting.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    if (text.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double factor = text.toDouble(&ok);
+    if (ok && std::isfinite(factor) && factor >= kMinScale && factor <= kMaxScale)
+        return factor;
+    if (complaint)
+        *complaint = QStringLiteral(
+                         "PASAPAS_SCALE vaut « %1 » : l'échelle doit être un nombre "
+                         "entre %2 et %3 ; l'échelle de l'écran est prise.")
+                         .arg(setting, QString::number(kMinScale).replace('.', ','),
+                              QString::number(kMaxScale));
+    return std::nullopt;
+}
 
 double scaleFactor() {
     if (!g_factor)

@@ -4,6 +4,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
+#include <optional>
 
 // The layouts were drawn in twips on an 800 x 600 screen. Everything stored stays in those design
 // units; only this file knows how big a design pixel is on the screen of today.
@@ -20,6 +22,13 @@ inline constexpr int kDesignTitleBarTwips = 285;
 // screen (min(width / 800, height / 600), never below 1) unless the PASAPAS_SCALE environment
 // variable or setScaleFactor() forces another value.
 double scaleFactor();
+// The factors a screen can use: below, the windows are too small to read; above, their pictures
+// take gigabytes and the painter fails.
+inline constexpr double kMinScale = 0.5;
+inline constexpr double kMaxScale = 8.0;
+// The factor PASAPAS_SCALE forces: none when it is unset or empty, and none with a French
+// complaint for the standard error when it is not a number within those bounds.
+std::optional<double> forcedScale(const QString& setting, QString* complaint);
 void setScaleFactor(double factor);
 // Forgets a forced or computed factor so that the next call computes it again.
 void resetScaleFactor();

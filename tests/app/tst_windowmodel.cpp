@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QMenuBar>
+#include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "app/windowregistry.h"
@@ -318,6 +320,82 @@ private Q_SLOTS:
         QTRY_COMPARE(live->isMaximized(), maximized);
         if (!restore)
             QCOMPARE(live->size(), before);
+        // Restored, a window keeps at least its stored size, its bottom line in sight.
+        const QSize stored = toolkit::twipsToPixels(live->layout().geometry).size();
+        QVERIFY2(live->width() >= stored.width() && live->height() >= stored.height(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(live->width()).arg(live->height())));
+    }
+
+    // Once the last activity window has closed, the keys reach the main menu at once.
+    void theMainMenuTakesTheKeysWhenTheLastActivityCloses_data() {
+        QTest::addColumn<QString>("show");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("study") << "exemple1p"
+                               << "exemple1p";
+        QTest::newRow("diagram and its figure") << "figure2sch"
+                                                << "exemple2sch";
+    }
+    void theMainMenuTakesTheKeysWhenTheLastActivityCloses() {
+        QFETCH(QString, show);
+        QFETCH(QString, window);
+        Program p;
+        p.registry.show(kMenu);
+        p.registry.show(show);
+        toolkit::LiveWindow* live = p.registry.liveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(live));
+        live->close();
+        QCOMPARE(p.registry.openWindows(), QStringList{kMenu});
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), p.registry.liveWindow(kMenu), 500);
+    }
+
+    // Scaled, no entry of the menus is shortened: each one's ink is as wide as its whole text
+    // written alone in the menu's font.
+    void scaledMenusShowWholeEntries_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("2.5") << 2.5;
+        QTest::newRow("3.6") << 3.6;
+    }
+    void scaledMenusShowWholeEntries() {
+        QFETCH(double, scale);
+        toolkit::setScaleFactor(scale);
+        auto restore = qScopeGuard([] { toolkit::setScaleFactor(1); });
+        Program p;
+        p.registry.show(kMenu);
+        QMenuBar* bar = p.registry.liveWindow(kMenu)->menuBar();
+        const auto inkWidth = [](const QImage& image, QRect band) {
+            int left = band.right(), right = band.left();
+            const QRgb ground = image.pixel(band.left() + 1, band.center().y());
+            for (int y = band.top(); y <= band.bottom(); ++y)
+                for (int x = band.left(); x <= band.right(); ++x)
+                    if (qGray(image.pixel(x, y)) < qGray(ground) - 96) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            return right >= left ? right - left + 1 : 0;
+        };
+        for (QAction* title : bar->actions()) {
+            QMenu* menu = title->menu();
+            if (!menu)
+                continue;
+            menu->popup(QPoint(0, 0));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            const QImage shown = menu->grab().toImage();
+            for (QAction* entry : menu->actions()) {
+                const QRect row = menu->actionGeometry(entry);
+                QImage alone(row.size() * 2, QImage::Format_RGB32);
+                alone.fill(Qt::white);
+                QPainter painter(&alone);
+                painter.setFont(menu->font());
+                painter.setPen(Qt::black);
+                painter.drawText(QRect(QPoint(2, 0), alone.size()), Qt::AlignVCenter,
+                                 entry->text());
+                painter.end();
+                const int whole = inkWidth(alone, alone.rect().adjusted(1, 0, -1, -1));
+                QVERIFY2(inkWidth(shown, row.adjusted(1, 1, -1, -1)) >= whole - 2,
+                         qPrintable(entry->text()));
+            }
+            menu->hide();
+        }
     }
 
     // The menu bar grows with the rest of the program.

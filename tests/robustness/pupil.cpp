@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/robustness/pupil.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -60,18 +64,97 @@ QString Pupil::randomOpenWindow() {
 QString Pupil::act() {
     if (m_hold)
         return moveOrRelease();
+    // A dialog holds the program: only what is in it answers the pupil.
+    if (QWidget* dialog = QApplication::activeModalWidget())
+        return actInDialog(dialog);
     const int roll = below(100);
-    if (roll < 12)
+    if (roll < 10)
         return chooseMenuEntry();
-    if (roll < 62)
+    if (roll < 50)
         return press();
-    if (roll < 82)
+    if (roll < 66)
         return clickButton();
-    if (roll < 86)
+    if (roll < 69)
         return doubleClick();
-    if (roll < 91)
+    if (roll < 73)
         return closeBox();
-    return switchWindow();
+    if (roll < 77)
+        return switchWindow();
+    return pressKey();
+}
+
+QString Pupil::typeKey(QWindow* to) {
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    };
+    static const Key keys[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "Tab"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Space, Qt::NoModifier, "Space"},
+        {Qt::Key_Return, Qt::NoModifier, "Enter"},
+        {Qt::Key_Escape, Qt::NoModifier, "Escape"},
+        {Qt::Key_F6, Qt::NoModifier, "F6"},
+        {Qt::Key_F10, Qt::NoModifier, "F10"},
+        {Qt::Key_Left, Qt::NoModifier, "Left"},
+        {Qt::Key_Right, Qt::NoModifier, "Right"},
+        {Qt::Key_Up, Qt::NoModifier, "Up"},
+        {Qt::Key_Down, Qt::ShiftModifier, "Shift+Down"},
+        {Qt::Key_F4, Qt::AltModifier, "Alt+F4"},
+        {Qt::Key_P, Qt::ControlModifier, "Ctrl+P"},
+    };
+    const int roll = below(int(std::size(keys)) + 4);
+    if (roll < int(std::size(keys))) {
+        const Key& key = keys[roll];
+        QTest::keyClick(to, key.key, key.modifiers);
+        return QString::fromLatin1(key.name);
+    }
+    // A letter: a point's name on a figure, an entry's key with Alt, a name typed in a dialog.
+    const char letter = char('A' + below(26));
+    const bool alt = chance(0.3);
+    QTest::keyClick(to, Qt::Key(Qt::Key_A + (letter - 'A')), alt ? Qt::AltModifier : Qt::NoModifier,
+                    -1);
+    return (alt ? QStringLiteral("Alt+") : QString()) + QLatin1Char(letter);
+}
+
+QString Pupil::pressKey() {
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to) {
+        const QString name = randomOpenWindow();
+        toolkit::LiveWindow* window = m_session.registry().liveWindow(name);
+        if (!window)
+            return QStringLiteral("nothing open");
+        to = window->window()->windowHandle();
+    }
+    // Named before the key: Alt+F4 may close the window.
+    const QString where = to->objectName().isEmpty() ? to->title() : to->objectName();
+    return QStringLiteral("key %1 in %2").arg(typeKey(to), where);
+}
+
+QString Pupil::actInDialog(QWidget* dialog) {
+    // The pupil saves only where the storm lets it: back in the documents folder before acting.
+    if (auto* files = qobject_cast<QFileDialog*>(dialog);
+        files && !m_documents.isEmpty() &&
+        files->directory().absolutePath() != QDir(m_documents).absolutePath())
+        files->setDirectory(m_documents);
+    const QString name = dialog->metaObject()->className();
+    if (chance(0.3)) {
+        std::vector<QAbstractButton*> buttons;
+        for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>())
+            if (button->isVisible() && button->isEnabled())
+                buttons.push_back(button);
+        if (!buttons.empty()) {
+            QAbstractButton* button = buttons[below(int(buttons.size()))];
+            const QString what = QStringLiteral("click %1 in %2").arg(button->text(), name);
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            return what;
+        }
+    }
+    QWindow* to = QGuiApplication::focusWindow();
+    if (!to)
+        to = dialog->window()->windowHandle();
+    return QStringLiteral("key %1 in %2").arg(typeKey(to), name);
 }
 
 QString Pupil::chooseMenuEntry() {

@@ -14,10 +14,13 @@ namespace robustness {
 // A pupil who does anything at all, at random but reproducibly from a seed: chooses menu entries,
 // presses, moves and releases the mouse anywhere in the open windows (on the figures, on the text
 // boxes, which drags them, on the buttons, outside the windows), clicks buttons, double-clicks,
-// closes windows with their close box and switches between them.
+// closes windows with their close box and switches between them; presses the keys a pupil would
+// (Tab, Space, Enter, Escape, F6, F10, the arrows, letters, Alt+F4, Ctrl+P), and inside the
+// record's dialogs presses keys and clicks their buttons. Its PDFs go to the documents folder.
 class Pupil {
 public:
-    Pupil(Session& session, quint32 seed) : m_session(session), m_random(seed) {}
+    Pupil(Session& session, quint32 seed, QString documents = {})
+        : m_session(session), m_random(seed), m_documents(std::move(documents)) {}
 
     // One whole event, done; what it was.
     QString act();
@@ -47,6 +50,11 @@ private:
     QString doubleClick();
     QString closeBox();
     QString switchWindow();
+    QString pressKey();
+    // A key or a click in the dialog that holds the program (a modal loop runs under it).
+    QString actInDialog(QWidget* dialog);
+    // One of the keys, sent where the keyboard's focus is.
+    QString typeKey(QWindow* to);
 
     // A point of the window (window coordinates) where a press, move or release may land.
     QPoint pointIn(toolkit::LiveWindow* window, QString* where, bool mayLeave);
@@ -56,6 +64,7 @@ private:
     std::mt19937 m_random;
     std::optional<Hold> m_hold;
     QStringList m_faults;
+    QString m_documents;
 };
 
 }  // namespace robustness

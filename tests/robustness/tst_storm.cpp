@@ -1,11 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded storms of pupil events over the whole program, with the program's soundness checked
 // after every single event.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "app/chain.h"
+#include "record/recorder.h"
 #include "tests/robustness/pupil.h"
 #include "tests/support/session.h"
 #include "toolkit/layout.h"
@@ -45,6 +52,36 @@ QString report(quint32 seed, int event, const std::deque<QString>& recent, const
     return text;
 }
 
+// The dialogs that hold the program, each in its own modal loop.
+int modalDialogs() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal())
+            ++count;
+    return count;
+}
+
+// Calls back when a dialog opens its modal loop, so that the storm goes on in it.
+class DialogWatch : public QObject {
+public:
+    explicit DialogWatch(std::function<void()> opened) : m_opened(std::move(opened)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow() && widget->isModal())
+                m_opened();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_opened;
+};
+
 }  // namespace
 
 class TestStorm : public QObject {
@@ -61,19 +98,67 @@ private Q_SLOTS:
     void everyEventLeavesTheProgramSound() {
         QFETCH(quint32, seed);
         Session session;
-        Pupil pupil(session, seed);
+        // The record's PDFs go to a folder of the storm's own, in the runtime folder.
+        QDir documents(qEnvironmentVariable("XDG_RUNTIME_DIR"));
+        const QString folder = QStringLiteral("storm-documents-%1").arg(seed);
+        QVERIFY(documents.mkpath(folder) && documents.cd(folder));
+        auto removeDocuments = qScopeGuard([&documents] { documents.removeRecursively(); });
+        record::Recorder::instance().setDocumentsFolder(documents.absolutePath());
+        Pupil pupil(session, seed, documents.absolutePath());
         std::deque<QString> recent;
         session.registry().show(kMenu);
         session.settle();
         QVERIFY(session.check().isEmpty());
 
         const int events = eventsPerSeed();
+        int done = 0;
         int restarts = 0;
         QSet<QString> opened;
-        for (int i = 0; i < events; ++i) {
+        QSet<QString> dialogs;
+        QString failure;
+        QEventLoop storm;
+        bool over = false;
+        const auto end = [&](const QString& why) {
+            over = true;
+            if (failure.isEmpty())
+                failure = why;
+            // The dialogs' own loops give way, then the storm's.
+            while (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+            storm.quit();
+        };
+        // One event per turn of the event loop. An event that opens a dialog runs the dialog's
+        // modal loop, and the storm goes on inside it: an event may run only in the loop of the
+        // newest dialog, never in the processing of another event.
+        int running = 0;
+        bool armed = false;
+        std::function<void()> next;
+        const auto arm = [&] {
+            if (!armed && !over) {
+                armed = true;
+                QTimer::singleShot(0, &storm, next);
+            }
+        };
+        DialogWatch watch(arm);
+        next = [&] {
+            armed = false;
+            if (over || running > modalDialogs())
+                return;
+            if (done >= events)
+                return end({});
+            ++running;
+            auto again = qScopeGuard([&] {
+                --running;
+                arm();
+            });
+            const int i = done++;
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                dialogs.insert(QString::fromLatin1(dialog->metaObject()->className()));
             recent.push_back(pupil.act());
             if (recent.size() > kRemembered)
                 recent.pop_front();
+            if (over)
+                return;
             session.settle();
             const QStringList faults = session.check() + pupil.takeFaults();
             const QStringList trace = session.takeTrace();
@@ -81,22 +166,30 @@ private Q_SLOTS:
                 if (handler.startsWith(QLatin1String("Load ")))
                     opened.insert(handler.mid(5));
             if (!faults.isEmpty())
-                QFAIL(qPrintable(report(seed, i, recent, trace, faults)));
-            if (session.registry().openWindows().isEmpty() && !pupil.isHolding()) {
+                return end(report(seed, i, recent, trace, faults));
+            if (session.registry().openWindows().isEmpty() && !pupil.isHolding() &&
+                !QApplication::activeModalWidget()) {
                 // The program ended; a new one starts where this one stopped.
                 ++restarts;
                 recent.push_back(QStringLiteral("-- the program starts again --"));
                 session.registry().show(kMenu);
                 session.settle();
                 session.takeTrace();
-                QVERIFY(session.check().isEmpty());
+                const QStringList restarted = session.check();
+                if (!restarted.isEmpty())
+                    return end(restarted.join(u'\n'));
             }
-        }
+        };
+        arm();
+        storm.exec();
+        if (!failure.isEmpty())
+            QFAIL(qPrintable(failure));
         qInfo(
-            "seed %u: %d events over %d windows, %lld drawing operations and %lld paint calls "
-            "checked, %d ends",
-            seed, events, int(opened.size()), session.draws().operations(),
-            session.draws().paintCalls(), restarts);
+            "seed %u: %d events over %d windows and the dialogs %s, %lld drawing operations and "
+            "%lld paint calls checked, %d ends",
+            seed, events, int(opened.size()),
+            qPrintable(QStringList(dialogs.begin(), dialogs.end()).join(u' ')),
+            session.draws().operations(), session.draws().paintCalls(), restarts);
         // Otherwise the storm no longer reaches the whole program.
         QVERIFY2(events < kEventsPerSeed || opened.size() == toolkit::storedWindowNames().size(),
                  qPrintable(QStringList(opened.begin(), opened.end()).join(u' ')));

@@ -180,6 +180,39 @@ private Q_SLOTS:
         setScaleFactor(1);
     }
 
+    // What PASAPAS_SCALE may force: a factor a screen can use; anything else is refused aloud,
+    // and the screen's own factor is kept.
+    void scaleSettingIsBounded_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<double>("forced");  // 0: none
+        QTest::addColumn<bool>("complains");
+        QTest::newRow("unset") << QString() << 0.0 << false;
+        QTest::newRow("blank") << QStringLiteral("  ") << 0.0 << false;
+        QTest::newRow("one") << QStringLiteral("1") << 1.0 << false;
+        QTest::newRow("decimal comma") << QStringLiteral("2,5") << 2.5 << false;
+        QTest::newRow("upper bound") << QStringLiteral("8") << 8.0 << false;
+        QTest::newRow("lower bound") << QStringLiteral("0.5") << 0.5 << false;
+        QTest::newRow("too large") << QStringLiteral("100") << 0.0 << true;
+        QTest::newRow("far too large") << QStringLiteral("1e7") << 0.0 << true;
+        QTest::newRow("too small") << QStringLiteral("0.01") << 0.0 << true;
+        QTest::newRow("zero") << QStringLiteral("0") << 0.0 << true;
+        QTest::newRow("negative") << QStringLiteral("-2") << 0.0 << true;
+        QTest::newRow("infinite") << QStringLiteral("inf") << 0.0 << true;
+        QTest::newRow("not a number") << QStringLiteral("nan") << 0.0 << true;
+        QTest::newRow("words") << QStringLiteral("grand") << 0.0 << true;
+    }
+    void scaleSettingIsBounded() {
+        QFETCH(QString, setting);
+        QFETCH(double, forced);
+        QFETCH(bool, complains);
+        QString complaint;
+        const std::optional<double> factor = forcedScale(setting, &complaint);
+        QCOMPARE(factor.value_or(0.0), forced);
+        QCOMPARE(!complaint.isEmpty(), complains);
+        if (complains)
+            QVERIFY2(complaint.contains(QStringLiteral("entre 0,5 et 8")), qPrintable(complaint));
+    }
+
     // The automatic drag: DragOver reaches the box under the pointer, the release drops there,
     // and the dragged box stays where it was.
     void dragReachesTheBoxUnderThePointer() {

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/scaledstyle.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
+#include <cmath>
+
+#include "toolkit/units.h"
+
+namespace toolkit {
+namespace {
+
+QString baseStyleName() {
+    // Taken before the scaled style replaces the application's.
+    static const QString name = QApplication::style()->name();
+    return name;
+}
+
+int scaled(int pixels) {
+    return int(std::lround(pixels * scaleFactor()));
+}
+
+// The pixels the base style counts as fixed around a menu entry's text (its check column, its
+// margins), which the scaled text outgrows: grown by the same factor.
+constexpr int kMenuItemFixedPixels = 24;
+constexpr int kMenuBarItemFixedPixels = 8;
+
+}  // namespace
+
+ScaledStyle::ScaledStyle(const QString& baseName)
+    : QProxyStyle(QStyleFactory::create(baseName.isEmpty() ? baseStyleName() : baseName)) {}
+
+int ScaledStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                             const QWidget* widget) const {
+    const int base = QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+        case PM_ScrollBarExtent:
+        case PM_ScrollBarSliderMin:
+        case PM_MenuBarItemSpacing:
+        case PM_MenuBarHMargin:
+        case PM_MenuBarVMargin:
+        case PM_MenuBarPanelWidth:
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+        case PM_MenuPanelWidth:
+        case PM_MenuScrollerHeight:
+        case PM_SubMenuOverlap:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_FocusFrameHMargin:
+        case PM_FocusFrameVMargin:
+        case PM_DefaultFrameWidth:
+        case PM_ButtonMargin:
+        case PM_SmallIconSize:
+        case PM_ListViewIconSize:
+        case PM_HeaderMargin:
+        case PM_LayoutLeftMargin:
+        case PM_LayoutTopMargin:
+        case PM_LayoutRightMargin:
+        case PM_LayoutBottomMargin:
+        case PM_LayoutHorizontalSpacing:
+        case PM_LayoutVerticalSpacing:
+            return base > 0 ? scaled(base) : base;
+        default:
+            return base;
+    }
+}
+
+QSize ScaledStyle::sizeFromContents(ContentsType type, const QStyleOption* option,
+                                    const QSize& size, const QWidget* widget) const {
+    QSize grown = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator || scaleFactor() <= 1.0)
+        return grown;
+    // The base style draws the text in what is left once its fixed pixels are taken: short of
+    // them, a long entry is elided.
+    if (type == CT_MenuItem)
+        grown.rwidth() += scaled(kMenuItemFixedPixels) - kMenuItemFixedPixels;
+    else if (type == CT_MenuBarItem)
+        grown.rwidth() += scaled(kMenuBarItemFixedPixels) - kMenuBarItemFixedPixels;
+    return grown;
+}
+
+void installScaledStyle() {
+    static bool installed = false;
+    if (installed || scaleFactor() == 1.0)
+        return;
+    installed = true;
+    baseStyleName();
+    QApplication::setStyle(new ScaledStyle);
+}
+
+}  // namespace toolkit
