@@ -98,6 +98,7 @@ void Reader::oldListWord(Word word, int value) {
 void Reader::beginParagraphContent() {
     if (m_paragraphStarted)
         return;
+    enterTableDepth(paragraphDepth(group().para));
     m_paragraphStarted = true;
     const std::optional<OldListFormat>& list = group().para.oldList;
     if (!list || list->continued || m_listTextSeen)

@@ -68,6 +68,7 @@ void Reader::readNotes() {
         while (m_groups.size() > 1)
             closeGroup();
         flushText();
+        closeAllTables();
     }
     m_groups.clear();
     m_readingNote.reset();

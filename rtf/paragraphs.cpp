@@ -177,6 +177,35 @@ void Reader::addHeight(double pixels) {
         m_full = true;
 }
 
+namespace {
+
+double luminance(const QColor& c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+}  // namespace
+
+void Reader::keepVisible(QTextCharFormat& format) const {
+    // Text as light as what stands behind it (white on a shading the page lost, or never had)
+    // takes the view's own colour rather than vanish.
+    if (!format.hasProperty(QTextFormat::ForegroundBrush))
+        return;
+    QColor behind = Qt::white;
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        behind = format.background().color();
+    else if (m_cellBackground)
+        behind = *m_cellBackground;
+    else if (auto c = m_groups.empty() ? std::nullopt : color(m_groups.back().para.background))
+        behind = *c;
+    const double a = luminance(format.foreground().color());
+    const double b = luminance(behind);
+    if ((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) < 1.25)
+        format.clearForeground();
+}
+
 void Reader::flushText() {
     flushBytes();
     if (m_highSurrogate) {
@@ -185,7 +214,8 @@ void Reader::flushText() {
     }
     if (m_runText.isEmpty())
         return;
-    const QTextCharFormat format = charFormat(m_runChars);
+    QTextCharFormat format = charFormat(m_runChars);
+    keepVisible(format);
     qsizetype from = 0;
     while (from < m_runText.size() && !m_full) {
         qsizetype n = breakAt(from);
@@ -218,6 +248,8 @@ void Reader::flushText() {
 
 void Reader::endParagraph() {
     flushText();
+    if (!m_paragraphStarted)
+        enterTableDepth(paragraphDepth(group().para));
     if (m_full)
         return;
     newBlock(group());

@@ -96,9 +96,11 @@ std::optional<DecodedPicture> PictureDecoder::decode(PictureData& picture, QStri
         warn(warnings, QStringLiteral("a picture could not be decoded"));
         return std::nullopt;
     }
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide) {
-        warn(warnings,
-             QStringLiteral("a picture larger than %1 pixels is left out").arg(kMaxPictureSide));
+    // A photo is decoded straight at the size it is shown, whatever its own; other pictures
+    // are decoded whole first.
+    const int maxSide = picture.format == PictureFormat::Jpeg ? kMaxPhotoSide : kMaxPictureSide;
+    if (size.width() > maxSide || size.height() > maxSide) {
+        warn(warnings, QStringLiteral("a picture larger than %1 pixels is left out").arg(maxSide));
         return std::nullopt;
     }
     // Shown at the size the page asks for, in design pixels, else at its own size.

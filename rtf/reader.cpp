@@ -59,6 +59,8 @@ bool insertsText(Word word) {
         case Word::Tab:
         case Word::Cell:
         case Word::Row:
+        case Word::NestedCell:
+        case Word::NestedRow:
         case Word::EmDash:
         case Word::EnDash:
         case Word::Bullet:
@@ -85,6 +87,7 @@ bool knownAfterStar(Word word) {
         case Word::NestedTableProperties:
         case Word::OldList:
         case Word::Footnote:
+        case Word::FieldResult:
             return true;
         default:
             return false;
@@ -141,6 +144,7 @@ RichText Reader::read() {
     // Whatever the open groups hold is shown, as if they closed here.
     while (!m_groups.empty())
         closeGroup();
+    closeAllTables();
     readNotes();
     m_cursor.endEditBlock();
     if (!m_title.isEmpty())
@@ -409,11 +413,12 @@ void Reader::controlWord(std::string_view name, std::optional<qint64> parameter)
             // A kept text is one line: what would break it is not kept.
             if (word == Word::UnicodeSkip ||
                 (insertsText(word) && word != Word::Par && word != Word::Row &&
-                 word != Word::Cell && word != Word::FootnoteMark))
+                 word != Word::Cell && word != Word::NestedRow && word != Word::NestedCell &&
+                 word != Word::FootnoteMark))
                 textWord(word, parameter, value, on);
             return;
         case Destination::Shape:
-            shapeWord(word);
+            shapeWord(word, value);
             return;
         case Destination::ShapePicture:
             if (word == Word::Pict)

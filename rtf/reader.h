@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QStringList>
 #include <QTextDocument>
+#include <QTextFormat>
 #include <functional>
 #include <memory>
 
@@ -27,6 +28,11 @@ inline constexpr int kMaxPhotoSide = 30000;
 // at the largest size freeze a view for minutes): a page ends where it would be laid out taller
 // than this, in screen pixels, at the width it is read for. About a thousand screens of text.
 inline constexpr double kMaxLaidOutHeight = 4'000'000;
+
+// A picture's size as the page gives it, in screen pixels, before a view narrower than it
+// shrinks it: properties of its QTextImageFormat.
+inline constexpr int kPageWidthProperty = QTextFormat::UserProperty + 1;
+inline constexpr int kPageHeightProperty = QTextFormat::UserProperty + 2;
 
 struct RichTextOptions {
     // Screen pixels per design pixel. Sizes in a page (points, twips) are design sizes, at the

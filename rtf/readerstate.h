@@ -11,6 +11,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
 #include <map>
@@ -78,6 +79,56 @@ struct CharState {
     friend bool operator==(const CharState&, const CharState&) = default;
 };
 
+// Tables: how deep they may nest and how many columns they may have.
+inline constexpr int kMaxTableDepth = 8;
+inline constexpr int kMaxTableColumns = 64;
+
+enum class Merge { None, First, Continue };
+enum class BorderKind { Single, Double, Dotted, Dashed, None };
+
+struct BorderLine {
+    bool set = false;
+    BorderKind kind = BorderKind::Single;
+    int width = 0;  // twips; a hairline when 0
+    std::optional<int> color = {};
+};
+
+// A cell as its row defines it, up to its right edge (\cellx).
+struct CellDef {
+    int right = 0;  // twips
+    Merge horizontal = Merge::None;
+    Merge vertical = Merge::None;
+    std::optional<int> background;
+    int shading = 0;                // hundredths of a percent of black
+    BorderLine borders[4];          // top, left, bottom, right
+    std::optional<int> padding[4];  // left, top, right, bottom, twips
+};
+
+struct RowDef {
+    int left = 0;  // twips
+    int gap = 0;   // half the space between cells, twips
+    int height = 0;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    std::vector<CellDef> cells;
+    CellDef next;                   // the cell whose edge is still to come
+    BorderLine borders[6];          // top, left, bottom, right, inside horizontal, inside vertical
+    std::optional<int> padding[4];  // left, top, right, bottom
+};
+
+enum class BorderTarget {
+    None,
+    CellTop,
+    CellLeft,
+    CellBottom,
+    CellRight,
+    RowTop,
+    RowLeft,
+    RowBottom,
+    RowRight,
+    RowInsideHorizontal,
+    RowInsideVertical,
+};
+
 struct TabStop {
     int twips = 0;
     QTextOption::TabType type = QTextOption::LeftTab;
@@ -110,6 +161,8 @@ struct ParaState {
     QTextOption::TabType nextTab = QTextOption::LeftTab;
     std::optional<int> background;
     std::optional<OldListFormat> oldList;
+    bool inTable = false;
+    std::optional<int> nesting;  // \itap: how deep in tables
 };
 
 struct Group {
@@ -123,7 +176,8 @@ struct Group {
     Captured captured = Captured::Title;
     bool inPictureProperties = false;
     bool isShape = false;
-    std::optional<size_t> note;  // the footnote it holds, by its place in the notes
+    bool tableProperties = false;  // inside a nested table's row properties
+    std::optional<size_t> note;    // the footnote it holds, by its place in the notes
 };
 
 struct FontEntry {
@@ -185,6 +239,7 @@ private:
     void decodeBytes(QString& out, std::optional<int> font, QByteArrayView bytes);
     void flushBytes();
     void flushText();
+    void keepVisible(QTextCharFormat& format) const;
     qsizetype breakAt(qsizetype from) const;
     void endParagraph();
     void newBlock(const Group& g, Continuation continuation = Continuation::Ends);
@@ -206,7 +261,7 @@ private:
     void finishCapture(const Group& closing);
     void beginShape();
     void shapeResult();
-    void shapeWord(Word word);
+    void shapeWord(Word word, int value);
     void pictureWord(Word word, int value);
     void finishPicture(bool hidden);
     void finishShape();
@@ -216,6 +271,34 @@ private:
     void beginParagraphContent();
     int numberItem(const OldListFormat& list);
     void countWrittenItem(const ParaState& para);
+
+    // Tables (tables.cpp).
+    struct OpenTable {
+        QTextTable* table = nullptr;
+        int row = 0;
+        int cell = 0;            // the cell of the row being filled, as the row counts them
+        int column = 0;          // where it stands in the table
+        bool cellEnded = false;  // the next cell is entered with what it holds
+        bool rowEnded = false;
+        bool widthsSet = false;
+        std::vector<int> grid;           // the columns' right edges, twips
+        std::vector<int> verticalStart;  // by column: the row its vertical merge began at
+    };
+    int paragraphDepth(const ParaState& para) const;
+    RowDef& rowDefinition();
+    BorderLine* borderBeingDefined();
+    void tableWord(Word word, int value);
+    void enterTableDepth(int depth);
+    void openTable();
+    void closeTable();
+    void closeAllTables();
+    void newRow();
+    int columnOfCell(OpenTable& open, int cell);
+    void moveToCell(OpenTable& open, int cell);
+    std::optional<QColor> cellBackground(const CellDef& cell) const;
+    void endCell(int depth);
+    void endRow(int depth);
+    void finishRow(OpenTable& open, const RowDef& def);
 
     // Footnotes (rtfnotes.cpp).
     void beginNote();
@@ -267,6 +350,7 @@ private:
     bool m_shapeShown = false;
     QString m_shapeDescription;
     std::vector<int> m_shapePictures;  // where the current shape's pictures stand
+    int m_shapeEdges[4] = {};          // left, top, right, bottom, twips
 
     OldListFormat m_oldList;
     bool m_listTextSeen = false;
@@ -276,6 +360,11 @@ private:
         int number = 0;
     };
     std::optional<ListItem> m_lastNumber;  // the last numbered item, while its list goes on
+
+    std::vector<OpenTable> m_tables;
+    std::vector<RowDef> m_rowDefs;  // by depth, from 1
+    BorderTarget m_borderTarget = BorderTarget::None;
+    std::optional<QColor> m_cellBackground;  // of the cell being filled
 
     std::vector<Note> m_notes;
     int m_noteMarks = 0;

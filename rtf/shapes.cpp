@@ -76,6 +76,7 @@ void Reader::beginShape() {
     m_shapeShown = false;
     m_shapeDescription.clear();
     m_shapePictures.clear();
+    std::fill(std::begin(m_shapeEdges), std::end(m_shapeEdges), 0);
 }
 
 void Reader::shapeResult() {
@@ -87,9 +88,16 @@ void Reader::shapeResult() {
     }
 }
 
-void Reader::shapeWord(Word word) {
+void Reader::shapeWord(Word word, int value) {
     Group& g = group();
     switch (word) {
+        case Word::ShapeLeft:
+        case Word::ShapeTop:
+        case Word::ShapeRight:
+        case Word::ShapeBottom:
+            m_shapeEdges[int(word) - int(Word::ShapeLeft)] =
+                std::clamp(value, -kMaxTwips, kMaxTwips);
+            break;
         case Word::ShapePropertyName:
             m_propertyName.clear();
             capture(Captured::PropertyName);
@@ -153,6 +161,14 @@ void Reader::finishPicture(bool hidden) {
     const bool inShape = around.destination == Destination::ShapePicture;
     if ((around.destination != Destination::Text && !inShape) || around.chars.hidden)
         return;
+    // A shape's picture is shown at the shape's size, when its picture says none of its own.
+    const int shapeWidth = m_shapeEdges[2] - m_shapeEdges[0];
+    const int shapeHeight = m_shapeEdges[3] - m_shapeEdges[1];
+    if (inShape && picture.widthGoal == 0 && picture.heightGoal == 0 && shapeWidth > 0 &&
+        shapeHeight > 0) {
+        picture.widthGoal = std::min(shapeWidth, kMaxTwips);
+        picture.heightGoal = std::min(shapeHeight, kMaxTwips);
+    }
     std::optional<DecodedPicture> decoded = m_pictures.decode(picture, m_warnings);
     if (!decoded)
         return;
@@ -164,6 +180,8 @@ void Reader::finishPicture(bool hidden) {
     format.setName(name.toString());
     format.setWidth(decoded->shown.width());
     format.setHeight(decoded->shown.height());
+    format.setProperty(kPageWidthProperty, double(decoded->shown.width()));
+    format.setProperty(kPageHeightProperty, double(decoded->shown.height()));
     if (!picture.description.isEmpty())
         format.setProperty(QTextFormat::ImageAltText, picture.description);
     if (inShape) {

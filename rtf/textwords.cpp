@@ -42,6 +42,10 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::ShapePropertyName:
         case Word::ShapePropertyValue:
         case Word::ShapeText:
+        case Word::ShapeLeft:
+        case Word::ShapeTop:
+        case Word::ShapeRight:
+        case Word::ShapeBottom:
         case Word::PictureProperties:
         case Word::Title:
         case Word::OldListBody:
@@ -57,6 +61,65 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::OldListFont:
         case Word::OldListTextBefore:
         case Word::OldListTextAfter:
+        case Word::FieldResult:
+            break;
+        case Word::InTable:
+            pa.inTable = true;
+            break;
+        case Word::NestingLevel:
+            pa.nesting = std::clamp(value, 0, kMaxTableDepth);
+            break;
+        case Word::RowDefaults:
+        case Word::CellRight:
+        case Word::RowLeft:
+        case Word::RowGap:
+        case Word::RowHeight:
+        case Word::RowCenter:
+        case Word::RowRightAlign:
+        case Word::RowPaddingLeft:
+        case Word::RowPaddingTop:
+        case Word::RowPaddingRight:
+        case Word::RowPaddingBottom:
+        case Word::CellPaddingLeft:
+        case Word::CellPaddingTop:
+        case Word::CellPaddingRight:
+        case Word::CellPaddingBottom:
+        case Word::CellMergeFirst:
+        case Word::CellMergeNext:
+        case Word::CellVerticalMergeFirst:
+        case Word::CellVerticalMergeNext:
+        case Word::CellBackground:
+        case Word::CellShading:
+        case Word::CellBorderTop:
+        case Word::CellBorderLeft:
+        case Word::CellBorderBottom:
+        case Word::CellBorderRight:
+        case Word::RowBorderTop:
+        case Word::RowBorderLeft:
+        case Word::RowBorderBottom:
+        case Word::RowBorderRight:
+        case Word::RowBorderHorizontal:
+        case Word::RowBorderVertical:
+        case Word::BorderSingle:
+        case Word::BorderDouble:
+        case Word::BorderDotted:
+        case Word::BorderDashed:
+        case Word::BorderNone:
+        case Word::BorderWidth:
+        case Word::BorderColor:
+            tableWord(word, value);
+            break;
+        case Word::Cell:
+            endCell(1);
+            break;
+        case Word::NestedCell:
+            endCell(std::max(2, paragraphDepth(pa)));
+            break;
+        case Word::Row:
+            endRow(1);
+            break;
+        case Word::NestedRow:
+            endRow(std::max(2, paragraphDepth(pa)));
             break;
         case Word::Info:
             flushText();
@@ -79,8 +142,8 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             shapeResult();
             break;
         case Word::NestedTableProperties:
-            flushText();
-            g.destination = Destination::TableProperties;
+            // A nested table's row properties; what text a page puts among them still shows.
+            g.tableProperties = true;
             break;
         case Word::ListText:
             m_listTextSeen = true;
@@ -169,11 +232,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             textChar(QChar::LineSeparator);
             break;
         case Word::Tab:
-        case Word::Cell:
             textChar(u'\t');
-            break;
-        case Word::Row:
-            endParagraph();
             break;
         case Word::EmDash:
             textChar(u'\u2014');

@@ -10,13 +10,19 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTextTable>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include "rtf/reader.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
 #include "toolkit/units.h"
@@ -606,6 +612,76 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     bar->show();
 }
 
+void RichTextView::resizeEvent(QResizeEvent* event) {
+    QTextBrowser::resizeEvent(event);
+    fitPictures();
+}
+
+void RichTextView::fitPictures() {
+    if (!m_read)
+        return;
+    QTextDocument* page = document();
+    // Room for the scroll bar that a long page brings is kept from the start, whether it shows
+    // yet or not.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const double available = width() - 2 * frameWidth() - scrollBar - 2 * page->documentMargin();
+    if (available < 1)
+        return;
+    QTextCursor editing(page);
+    bool editStarted = false;
+    for (QTextBlock b = page->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat block = b.blockFormat();
+        const double room = std::max(16.0, available - block.leftMargin() - block.rightMargin() -
+                                               std::max(0.0, block.textIndent()));
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!image.isValid() || !image.hasProperty(rtf::kPageWidthProperty) ||
+                QTextCursor(b).currentTable())
+                continue;
+            const QSizeF natural(image.doubleProperty(rtf::kPageWidthProperty),
+                                 image.doubleProperty(rtf::kPageHeightProperty));
+            if (natural.width() <= 0 || natural.height() <= 0)
+                continue;
+            const double factor = std::min(1.0, room / natural.width());
+            const QSize shown(std::max(1, int(std::lround(natural.width() * factor))),
+                              std::max(1, int(std::lround(natural.height() * factor))));
+            if (std::abs(image.width() - shown.width()) < 0.5 &&
+                std::abs(image.height() - shown.height()) < 0.5)
+                continue;
+            // The page's own picture stays under its first name; a shrunk one is a copy.
+            QString original = image.name();
+            if (const qsizetype mark = original.indexOf(QLatin1Char('#')); mark >= 0)
+                original.truncate(mark);
+            if (factor < 1.0) {
+                const QImage source =
+                    page->resource(QTextDocument::ImageResource, QUrl(original)).value<QImage>();
+                const QString name =
+                    QStringLiteral("%1#%2x%3").arg(original).arg(shown.width()).arg(shown.height());
+                if (!source.isNull() &&
+                    page->resource(QTextDocument::ImageResource, QUrl(name)).isNull())
+                    page->addResource(
+                        QTextDocument::ImageResource, QUrl(name),
+                        source.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                image.setName(name);
+            } else {
+                image.setName(original);
+            }
+            image.setWidth(shown.width());
+            image.setHeight(shown.height());
+            if (!editStarted) {
+                editing.beginEditBlock();
+                editStarted = true;
+            }
+            editing.setPosition(fragment.position());
+            editing.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            editing.setCharFormat(image);
+        }
+    }
+    if (editStarted)
+        editing.endEditBlock();
+}
+
 RichTextView::~RichTextView() {
     // A page still being read is not read on for nothing.
     m_job->cancelled = true;
@@ -628,6 +704,9 @@ void RichTextView::showPage(std::unique_ptr<QTextDocument> page) {
     setDocument(page.release());
     delete m_progressBar.data();
     m_read = true;
+    // Read after the view took its size: no resize is to come.
+    if (isVisible())
+        fitPictures();
     // A screen reader names the page by its title and hears what its figures show.
     const QString title = pageTitle(*document());
     setAccessibleName(title.isEmpty() ? m_fileName : title);

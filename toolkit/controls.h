@@ -169,10 +169,16 @@ public:
 Q_SIGNALS:
     void pageShown();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     friend class PageReadingJob;
     void showPage(std::unique_ptr<QTextDocument> page);
     void showProgress(int percent);
+    // Pictures wider than the view are shrunk to its width, keeping their proportions, and
+    // drawn from a copy scaled smoothly; narrower ones keep the page's size.
+    void fitPictures();
 
     ControlId m_id;
     QString m_fileName;

@@ -258,10 +258,16 @@ void ProofWritingForm::verify() {
         message->setText(verdict.message);
     if (!verdict.mark)
         return;
-    if (auto* check = button(kVerify))
-        check->hide();
-    if (auto* next = button(kContinue))
+    auto* check = button(kVerify);
+    auto* next = button(kContinue);
+    if (next)
         next->show();
+    // The pupil at the keyboard goes on from CONTINUER: hidden with the focus, VERIFIER would
+    // hand it to the figure, where the next Space presses.
+    if (check && next && check->hasFocus() && window()->keyboardInUse())
+        next->setFocus(Qt::TabFocusReason);
+    if (check)
+        check->hide();
     m_mark = *verdict.mark;
     m_verificationsTaken = m_verificationCount;
     m_verificationCount = 0;

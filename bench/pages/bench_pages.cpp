@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rich-text reader: the time to read each shipped page and each of the reader's own cases
-// into a document, and a page of 64 MiB made mostly of photos, with the memory it takes.
+// into a document, pages of text of 1, 8 and 64 MiB against the floor of building the same
+// document straight with a QTextCursor, and a page of 64 MiB made mostly of photos, with the
+// memory it takes.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -15,6 +17,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "rtf/reader.h"
@@ -140,6 +144,82 @@ void readLargePage(benchmark::State& state) {
     state.counters["reader peak MiB"] = readerPeakMebibytes(rtf);
 }
 
+// Text as a word processor writes it: accents as \'hh, a few words in bold, a paragraph every
+// eight sentences, up to the given size.
+QByteArray textPage(qsizetype bytes) {
+    QByteArray page =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22 ";
+    const QByteArray sentence =
+        "Le parall\\'e9logramme ABCD a ses {\\b diagonales} qui se coupent "
+        "en leur milieu O. ";
+    for (int i = 0; page.size() < bytes - 100; ++i)
+        page += sentence + (i % 8 == 7 ? "\\par\n" : "");
+    return page + "}";
+}
+
+// What the reader made, paragraph by paragraph and run by run, to be built again.
+struct Run {
+    QString text;
+    QTextCharFormat format;
+};
+struct Paragraph {
+    QTextBlockFormat format;
+    QTextCharFormat chars;
+    std::vector<Run> runs;
+};
+
+std::vector<Paragraph> paragraphsOf(const QTextDocument& document) {
+    std::vector<Paragraph> paragraphs;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next()) {
+        Paragraph p{b.blockFormat(), b.charFormat(), {}};
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            p.runs.push_back({it.fragment().text(), it.fragment().charFormat()});
+        paragraphs.push_back(std::move(p));
+    }
+    return paragraphs;
+}
+
+void readTextPage(benchmark::State& state) {
+    const QByteArray rtf = textPage(state.range(0) * 1024 * 1024);
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        rtf::RichText page = rtf::readRichText(rtf);
+        characters = page.document->characterCount();
+        benchmark::DoNotOptimize(page.document.get());
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["characters"] = double(characters);
+}
+
+// The floor: the same document built straight with a QTextCursor, in one edit, from what the
+// reader made of the page.
+void buildTextPage(benchmark::State& state) {
+    const QByteArray rtf = textPage(state.range(0) * 1024 * 1024);
+    const std::vector<Paragraph> paragraphs = paragraphsOf(*rtf::readRichText(rtf).document);
+    qsizetype characters = 0;
+    for (auto _ : state) {
+        QTextDocument document;
+        document.setUndoRedoEnabled(false);
+        QTextCursor cursor(&document);
+        cursor.beginEditBlock();
+        bool first = true;
+        for (const Paragraph& p : paragraphs) {
+            if (first)
+                cursor.setBlockFormat(p.format);
+            else
+                cursor.insertBlock(p.format, p.chars);
+            first = false;
+            for (const Run& run : p.runs)
+                cursor.insertText(run.text, run.format);
+        }
+        cursor.endEditBlock();
+        characters = document.characterCount();
+        benchmark::DoNotOptimize(&document);
+    }
+    state.SetBytesProcessed(state.iterations() * rtf.size());
+    state.counters["characters"] = double(characters);
+}
+
 void registerFolder(const char* kind, const QString& folder) {
     for (const QFileInfo& file : QDir(folder).entryInfoList({"*.rtf"}, QDir::Files)) {
         const QByteArray rtf = contents(file.filePath());
@@ -159,6 +239,14 @@ int main(int argc, char** argv) {
         return measureReaderPeak();
     registerFolder("shipped", QStringLiteral(PASAPAS_SHIPPED_PAGES));
     registerFolder("case", QStringLiteral(PASAPAS_READER_CASES));
+    for (const int mebibytes : {1, 8, 64}) {
+        benchmark::RegisterBenchmark("text/reader", readTextPage)
+            ->Arg(mebibytes)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("text/floor: QTextCursor", buildTextPage)
+            ->Arg(mebibytes)
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RegisterBenchmark("large/64 MiB with photos", readLargePage)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QtTest>
 
 #include "rtf/reader.h"
@@ -184,6 +185,11 @@ private Q_SLOTS:
     void notRichText();
     void limits_data();
     void limits();
+    void tables_data();
+    void tables();
+    void tableLooks();
+    void fieldsAndDestinations_data();
+    void fieldsAndDestinations();
     void layoutBound_data();
     void layoutBound();
     void noise_data();
@@ -291,7 +297,7 @@ void RichTextReaderTest::text_data() {
     QTest::newRow("list numbers are shown")
         << QByteArray("{\\rtf1 {\\listtext 1.\\tab}item{\\*\\pn\\pnlvlbody}}") << "1.\titem"
         << "";
-    QTest::newRow("table cells and rows")
+    QTest::newRow("cells and rows outside a table: tabs and paragraphs")
         << QByteArray("{\\rtf1\\trowd a\\cell b\\cell\\row c}") << "a\tb\t\nc"
         << "";
     QTest::newRow("\\bin data outside a picture") << QByteArray("{\\rtf1 a\\bin3 {}\\b}") << "ab"
@@ -512,6 +518,15 @@ void RichTextReaderTest::pictures_data() {
     QTest::newRow("a word processor's picture and its fallback")
         << rtf("{\\*\\shppict" + group + "}{\\nonshppict{\\pict\\wmetafile8 0100}}") << 1.0
         << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("a shape's picture at the shape's size")
+        << rtf("{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright1500\\shpbottom750{\\sp{\\sn "
+               "pib}{\\sv " +
+               group + "}}}}")
+        << 1.0 << QList<QSize>{{100, 50}} << QColor(Qt::red) << "";
+    QTest::newRow("a photo larger than pictures may be, decoded at its shown size")
+        << rtf("{\\pict\\jpegblip\\picwgoal1500\\pichgoal750 " +
+               encoded(filled(rtf::kMaxPictureSide + 200, 2100, Qt::blue), "JPEG").toHex() + "}")
+        << 1.0 << QList<QSize>{{100, 50}} << QColor(Qt::blue) << "";
     QTest::newRow("hidden") << rtf("{\\v" + group + "}") << 1.0 << QList<QSize>{} << QColor() << "";
     QTest::newRow("inside a skipped destination")
         << rtf("{\\*\\foo" + group + "}{\\header" + group + "}") << 1.0 << QList<QSize>{}
@@ -615,6 +630,158 @@ void RichTextReaderTest::limits() {
     }
 }
 
+namespace {
+
+// A table in a few words: its rows split by " / ", cells by " | ", each cell's text and, when
+// it spans more than one row or column, "[rows×columns]"; a cell merged into another is left out.
+QString describeTable(QTextTable* table) {
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextCursor text(table->document());
+            text.setPosition(cell.firstPosition());
+            text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+            QString shown = text.selectedText();
+            shown.replace(QChar::ParagraphSeparator, QLatin1Char('/'));
+            if (cell.rowSpan() > 1 || cell.columnSpan() > 1)
+                shown += QStringLiteral("[%1×%2]").arg(cell.rowSpan()).arg(cell.columnSpan());
+            cells << shown;
+        }
+        rows << cells.join(" | ");
+    }
+    return rows.join(" / ");
+}
+
+std::vector<QTextTable*> tablesOf(QTextDocument& document) {
+    std::vector<QTextTable*> tables;
+    for (QTextBlock b = document.begin(); b.isValid(); b = b.next())
+        if (auto* table = QTextCursor(b).currentTable())
+            if (std::find(tables.begin(), tables.end(), table) == tables.end())
+                tables.push_back(table);
+    return tables;
+}
+
+}  // namespace
+
+void RichTextReaderTest::tables_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QStringList>("tables");  // each described, in the order they start
+    QTest::addColumn<QString>("after");       // the text of the last paragraph, out of tables
+
+    const QByteArray row2 = "\\trowd\\cellx2000\\cellx4000 ";
+    QTest::newRow("two rows of two cells") << row2 + "\\pard\\intbl A\\cell B\\cell\\row " + row2 +
+                                                  "\\pard\\intbl C\\cell D\\cell\\row\\pard Fin."
+                                           << QStringList{"A | B / C | D"} << "Fin.";
+    QTest::newRow("paragraphs in a cell")
+        << row2 + "\\pard\\intbl A\\par A2\\cell B\\cell\\row\\pard Fin." << QStringList{"A/A2 | B"}
+        << "Fin.";
+    QTest::newRow("cells merged across")
+        << QByteArray(
+               "\\trowd\\clmgf\\cellx2000\\clmrg\\cellx4000\\cellx6000\\pard\\intbl A\\cell\\cell "
+               "B\\cell\\row\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl 1\\cell 2\\cell "
+               "3\\cell\\row\\pard Fin.")
+        << QStringList{"A[1×2] | B / 1 | 2 | 3"} << "Fin.";
+    QTest::newRow("cells merged down")
+        << QByteArray(
+               "\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+               "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell C\\cell\\row\\pard Fin.")
+        << QStringList{"A[2×1] | B / C"} << "Fin.";
+    QTest::newRow("a wide cell spans the columns it covers")
+        << QByteArray(
+               "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl 1\\cell 2\\cell 3\\cell\\row"
+               "\\trowd\\cellx4000\\cellx6000\\pard\\intbl AB\\cell C\\cell\\row\\pard Fin.")
+        << QStringList{"1 | 2 | 3 / AB[1×2] | C"} << "Fin.";
+    QTest::newRow("a table nested in a cell, its properties after its cells")
+        << QByteArray(
+               "\\trowd\\cellx4000\\cellx8000\\pard\\intbl A\\cell\\pard\\intbl\\itap2 x\\nestcell "
+               "y\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}"
+               "{\\nonesttables\\par}\\pard\\intbl\\cell\\row\\pard Fin.")
+        << QStringList{"A | \uFDD0x\uFDD0y\uFDD1", "x | y"} << "Fin.";
+    QTest::newRow("text among a nested table's properties is shown")
+        << QByteArray(
+               "\\trowd\\cellx4000\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd"
+               "\\cellx2000 Jean Dupont\\nestrow}\\pard\\intbl\\cell\\row\\pard Fin.")
+        << QStringList{"\uFDD0x Jean Dupont\uFDD1", "x Jean Dupont[1×2]"} << "Fin.";
+    QTest::newRow("a page ending inside a row keeps what it has")
+        << row2 + "\\pard\\intbl A\\cell B" << QStringList{"A | B"} << "";
+}
+
+void RichTextReaderTest::tables() {
+    QFETCH(QByteArray, body);
+    QFETCH(QStringList, tables);
+    QFETCH(QString, after);
+    const rtf::RichText page = readRichText(::page(body));
+    QVERIFY(page.document);
+    QStringList found;
+    for (QTextTable* table : tablesOf(*page.document))
+        found << describeTable(table);
+    QCOMPARE(found, tables);
+    const QTextBlock last = page.document->lastBlock();
+    QVERIFY(!QTextCursor(last).currentTable());
+    QCOMPARE(last.text(), after);
+}
+
+void RichTextReaderTest::tableLooks() {
+    // A shaded header cell with white text and a rule under it, a plain cell whose white text
+    // would vanish, columns as wide as the page says, padding from the gap between cells.
+    const QByteArray rtf =
+        "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue128;}"
+        "\\trowd\\trgaph108\\clcbpat2\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\cellx4500"
+        "\\pard\\intbl{\\cf1 Titre}\\cell{\\cf1 Perdu}\\cell\\row\\pard Fin.}";
+    const rtf::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    const std::vector<QTextTable*> tables = tablesOf(*page.document);
+    QCOMPARE(tables.size(), size_t(1));
+    QTextTable* table = tables.front();
+    const QTextTableCellFormat header = table->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(header.background().color(), QColor(0, 0, 128));
+    QCOMPARE(header.bottomBorder(), 2.0);
+    QCOMPARE(header.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
+    QCOMPARE(header.leftPadding(), 108 / 15.0);
+    const auto charsIn = [&](int column) {
+        QTextCursor at(page.document.get());
+        at.setPosition(table->cellAt(0, column).firstPosition() + 1);
+        return at.charFormat();
+    };
+    QCOMPARE(charsIn(0).foreground().color(), QColor(Qt::white));
+    QVERIFY(!charsIn(1).hasProperty(QTextFormat::ForegroundBrush));
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0], QTextLength(QTextLength::FixedLength, 200));
+    QCOMPARE(widths[1], QTextLength(QTextLength::FixedLength, 100));
+}
+
+void RichTextReaderTest::fieldsAndDestinations_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a link's text, its result written with a star")
+        << QByteArray(
+               "Voir {\\field{\\*\\fldinst HYPERLINK \"https://exemple.fr\"}{\\*\\fldrslt le "
+               "site de la classe}} pour la suite.")
+        << "Voir le site de la classe pour la suite.";
+    QTest::newRow("a link's text, its result without a star")
+        << QByteArray("Voir {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt le site}}.")
+        << "Voir le site.";
+    for (const char* word :
+         {"generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl"})
+        QTest::addRow("\\%s without its star", word)
+            << QByteArray("{\\") + word + " Microsoft Word 11;}Texte."
+            << "Texte.";
+}
+
+void RichTextReaderTest::fieldsAndDestinations() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    const rtf::RichText page = readRichText(::page(body));
+    QVERIFY(page.document);
+    QCOMPARE(textOf(*page.document), expected);
+}
+
 void RichTextReaderTest::layoutBound_data() {
     QTest::addColumn<QByteArray>("rtf");
     QTest::addColumn<bool>("cut");  // the page ends early, and says so
@@ -713,7 +880,8 @@ void RichTextReaderTest::pagesFromWordProcessors_data() {
     QTest::newRow("Mac Japanese") << "codepage-mac-japanese" << u"あい© fin"_s << ""
                                   << QStringList();
     QTest::newRow("nested table, its fallback left out")
-        << "nested-table" << u"A\tDeep A\tDeep B\t\n\t\nafter\n"_s << "" << QStringList();
+        << "nested-table" << u"\uFDD0A \uFDD0Deep A\uFDD0Deep B\uFDD1\uFDD1after\n"_s << ""
+        << QStringList();
     QTest::newRow("a floating picture at its anchor, its description after it")
         << "shape-picture" << u"avant "_s + o + u" après\n"_s << ""
         << QStringList{"Un rectangle rouge"};

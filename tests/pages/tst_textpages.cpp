@@ -3,13 +3,16 @@
 #include <unistd.h>
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextImageFormat>
 #include <QtTest>
 
 #include "app/windowregistry.h"
@@ -97,6 +100,8 @@ private Q_SLOTS:
     void teachersUnusablePage_data();
     void teachersUnusablePage();
     void longPageReadWhileTheWindowAnswers();
+    void picturesFitTheView_data();
+    void picturesFitTheView();
     void pageNamedByItsTitle_data();
     void pageNamedByItsTitle();
     void titleNotCutByTheWindowTop_data();
@@ -470,6 +475,60 @@ void TextPagesTest::longPageReadWhileTheWindowAnswers() {
     registry.show(u"exemple3s"_s);
     registry.unload(u"exemple3s"_s);
     settle();
+}
+
+void TextPagesTest::picturesFitTheView_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("pageWidth");  // of the picture, in twips; 0 for the shipped page's
+    QTest::addColumn<bool>("shrunk");
+
+    for (const char* window :
+         {"exemple1s", "exemple2s", "exemple3s", "exemple4s", "exemple5s", "exemple6s"})
+        QTest::addRow("shipped %s, as the page gives it", window)
+            << QString::fromLatin1(window) << 0 << false;
+    QTest::newRow("a teacher's photo 12 cm wide") << "exemple3s" << 6804 << true;
+    QTest::newRow("a teacher's picture 3 cm wide") << "exemple3s" << 1701 << false;
+}
+
+void TextPagesTest::picturesFitTheView() {
+    QFETCH(QString, window);
+    QFETCH(int, pageWidth);
+    QFETCH(bool, shrunk);
+    if (pageWidth > 0) {
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        QVERIFY(QDir().mkpath(userFolder()));
+        QVERIFY(write(userFolder() + u"/exemple3.rtf"_s,
+                      "{\\rtf1 Photo\\par{\\pict\\pngblip\\picwgoal" +
+                          QByteArray::number(pageWidth) + "\\pichgoal" +
+                          QByteArray::number(pageWidth * 2 / 3) + " " + png.toHex() +
+                          "}\\par Fin.}"));
+    }
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(window);
+    toolkit::RichTextView* view = pageView(registry, window);
+    QVERIFY(view);
+    int pictures = 0;
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (!image.isValid())
+                continue;
+            ++pictures;
+            const QSizeF page(image.doubleProperty(rtf::kPageWidthProperty),
+                              image.doubleProperty(rtf::kPageHeightProperty));
+            QCOMPARE(image.width() < page.width(), shrunk);
+            // Within the view, no horizontal scroll bar, its proportions kept.
+            QVERIFY(image.width() <=
+                    view->viewport()->width() - 2 * view->document()->documentMargin());
+            QVERIFY(qAbs(image.height() / image.width() - page.height() / page.width()) < 0.02);
+        }
+    QCOMPARE(pictures, 1);
+    QVERIFY(!view->horizontalScrollBar()->isVisible());
 }
 
 void TextPagesTest::pageNamedByItsTitle_data() {

@@ -392,6 +392,20 @@ private Q_SLOTS:
         QCOMPARE(s.registry().activeWindow(), s.companion());
     }
 
+    // Verified with the keyboard, the proof leaves the focus on CONTINUER, not on the figure.
+    void theKeyboardGoesOnFromContinue() {
+        Session s(1);
+        for (int line = 0; line < s.lines(); ++line)
+            s.placeRight(line);
+        s.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(s.window()));
+        s.window()->setKeyboardInUse(true);
+        s.verifyButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(s.verifyButton(), Qt::Key_Space);
+        QVERIFY(s.verifyButton()->isHidden());
+        QCOMPARE(QApplication::focusWidget(), s.continueButton());
+    }
+
     // Some lines right, the others wrong or empty at the first press; the rest put right for
     // the second press.
     void partialThenComplete_data() {
