@@ -133,12 +133,83 @@ int byteCodePage(int codePage) {
 }
 
 SymbolSet symbolSetOfFont(const QString& family) {
-    if (family.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0)
+    const auto is = [&](const char* name) {
+        return family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    };
+    if (is("Symbol"))
         return SymbolSet::Symbol;
-    if (family.compare(QLatin1String("Wingdings"), Qt::CaseInsensitive) == 0)
+    if (is("Wingdings"))
         return SymbolSet::Wingdings;
+    // Monotype Sorts is the same set under another name, as word processors substitute it.
+    if (is("Zapf Dingbats") || is("ZapfDingbats") || is("ITC Zapf Dingbats") || is("Dingbats") ||
+        is("Monotype Sorts"))
+        return SymbolSet::ZapfDingbats;
     return SymbolSet::None;
 }
+
+namespace {
+
+// Zapf Dingbats: Unicode's Dingbats block was made from it, in its order, save for the
+// characters that Unicode already had elsewhere.
+char32_t zapfDingbat(uchar byte) {
+    switch (byte) {
+        case 0x20:
+            return U' ';
+        case 0x25:
+            return U'\u260E';
+        case 0x2A:
+            return U'\u261B';
+        case 0x2B:
+            return U'\u261E';
+        case 0x48:
+            return U'\u2605';
+        case 0x6C:
+            return U'\u25CF';
+        case 0x6E:
+            return U'\u25A0';
+        case 0x73:
+            return U'\u25B2';
+        case 0x74:
+            return U'\u25BC';
+        case 0x75:
+            return U'\u25C6';
+        case 0x77:
+            return U'\u25D7';
+        case 0xA8:
+            return U'\u2663';
+        case 0xA9:
+            return U'\u2666';
+        case 0xAA:
+            return U'\u2665';
+        case 0xAB:
+            return U'\u2660';
+        case 0xD5:
+            return U'\u2192';
+        case 0xD6:
+            return U'\u2194';
+        case 0xD7:
+            return U'\u2195';
+        default:
+            break;
+    }
+    if (byte >= 0x21 && byte <= 0x7E)
+        return U'\u2701' + (byte - 0x21);
+    if (byte >= 0x80 && byte <= 0x8D)
+        return U'\u2768' + (byte - 0x80);
+    if (byte >= 0xA1 && byte <= 0xA7)
+        return U'\u2761' + (byte - 0xA1);
+    if (byte >= 0xAC && byte <= 0xB5)
+        return U'\u2460' + (byte - 0xAC);
+    if (byte >= 0xB6 && byte <= 0xD4)
+        return U'\u2776' + (byte - 0xB6);
+    if (byte >= 0xD8 && byte <= 0xEF)
+        return U'\u2798' + (byte - 0xD8);
+    if (byte >= 0xF1 && byte <= 0xFE)
+        return U'\u27B1' + (byte - 0xF1);
+    return 0;
+}
+
+}  // namespace
 
 char32_t symbolCharacter(SymbolSet set, uchar byte) {
     if (byte < 0x20)
@@ -148,6 +219,8 @@ char32_t symbolCharacter(SymbolSet set, uchar byte) {
             return kSymbol[byte - 0x20];
         case SymbolSet::Wingdings:
             return kWingdings[byte - 0x20];
+        case SymbolSet::ZapfDingbats:
+            return zapfDingbat(byte);
         case SymbolSet::None:
             break;
     }

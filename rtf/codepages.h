@@ -21,7 +21,7 @@ int byteCodePage(int codePage);
 void appendWindows1252(QString& out, QByteArrayView bytes);
 
 // The fonts whose letters stand for other characters: "G" in Symbol is a Gamma.
-enum class SymbolSet { None, Symbol, Wingdings };
+enum class SymbolSet { None, Symbol, Wingdings, ZapfDingbats };
 
 SymbolSet symbolSetOfFont(const QString& family);
 

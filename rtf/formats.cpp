@@ -33,6 +33,8 @@ void Reader::fontTableWord(Word word, int value) {
             m_font.hint = QFont::Decorative;
             break;
         case Word::Charset:
+            if (value == 2)
+                m_font.symbolCharset = true;
             if (!m_font.codePage)
                 m_font.codePage = codePageOfCharset(value);
             break;

@@ -77,6 +77,14 @@ void Reader::appendChar(QString& out, char16_t unit, std::optional<int> font) {
     // characters may come as \uN too. Both stand for what the font draws there.
     const SymbolSet symbols = symbolsOf(font);
     if (unit >= 0xF020 && unit <= 0xF0FF) {
+        // In a symbol font the reader does not know, the code is the font's own: it is kept,
+        // for that font to draw. Elsewhere it is read as Symbol's, as word processors write
+        // their bullets.
+        const FontEntry* entry = fontOf(font);
+        if (symbols == SymbolSet::None && entry && entry->symbolCharset) {
+            out.append(QChar(unit));
+            return;
+        }
         const SymbolSet set = symbols == SymbolSet::None ? SymbolSet::Symbol : symbols;
         if (const char32_t c = symbolCharacter(set, uchar(unit - 0xF000))) {
             appendCodePoint(out, c);

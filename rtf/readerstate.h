@@ -185,6 +185,7 @@ struct FontEntry {
     QFont::StyleHint hint = QFont::AnyStyle;
     std::optional<int> codePage;  // the document's when not set
     SymbolSet symbols = SymbolSet::None;
+    bool symbolCharset = false;  // \fcharset2: its codes are its own
 };
 
 // A footnote or an endnote, read again at the end of the page.

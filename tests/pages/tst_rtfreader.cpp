@@ -241,6 +241,14 @@ void RichTextReaderTest::text_data() {
         << QByteArray("{\\rtf1\\ansi\\ansicpg12345 \\'e9}") << u"é"_s << "code page 12345";
 
     QTest::newRow("\\u and its fallback") << QByteArray("{\\rtf1 \\u8364?}") << u"€"_s << "";
+    QTest::newRow("Zapf Dingbats and its substitute")
+        << QByteArray(
+               "{\\rtf1{\\fonttbl{\\f0 Zapf Dingbats;}{\\f1 Monotype Sorts;}}{\\f0 A\\u61505?}"
+               "{\\f1 \\'34\\'ac}}")
+        << u"\u2721\u2721\u2714\u2460"_s << "";
+    QTest::newRow("a private-use code in a symbol font not known is kept")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset2 OpenSymbol;}}{\\f0\\u61505?}}")
+        << u"\uF041"_s << "";
     QTest::newRow("\\u above 32767 written negative")
         << QByteArray("{\\rtf1 \\u-30050?}") << u"語"_s << "";
     QTest::newRow("\\uc2 skips two fallback characters")
