@@ -17,7 +17,9 @@ int lineAt(const QByteArray& bytes, qsizetype offset) {
 QString parseMessage(QJsonParseError::ParseError error) {
     switch (error) {
         case QJsonParseError::UnterminatedObject:
-            return QStringLiteral("une accolade « { » n'est pas refermée");
+            return QStringLiteral(
+                "une accolade « { » n'est pas refermée, ou il manque une virgule entre deux "
+                "rubriques");
         case QJsonParseError::MissingNameSeparator:
             return QStringLiteral("il manque « : » après un nom");
         case QJsonParseError::UnterminatedArray:

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include "authoring/declaration.h"
 #include "authoring/geometry.h"
 #include "authoring/windowlayouts.h"
 #include "rtf/reader.h"
@@ -414,6 +415,8 @@ Findings verify(const AuthoredExample& example) {
     if (findings.empty()) {
         AuthoredWindows windows = layOutWindows(example);
         findings = std::move(windows.findings);
+        Declared declared = declare(example);
+        findings.insert(findings.end(), declared.findings.begin(), declared.findings.end());
     }
     std::stable_sort(findings.begin(), findings.end(),
                      [](const Finding& a, const Finding& b) { return a.line < b.line; });
@@ -481,11 +484,16 @@ int writeStoredForm(const QString& folder, const QString& target, QTextStream& o
                   written;
     written = write(QStringLiteral("hints.json"), windows.hints) && written;
     written = write(QStringLiteral("links.json"), windows.links) && written;
+    const Declared declared = declare(*read.example);
+    written = write(QStringLiteral("figure.json"), declared.figure) && written;
+    written = write(QStringLiteral("example.json"), declared.example) && written;
+    for (const Finding& f : declared.findings)
+        out << QDir(folder).filePath(toString(f)) << '\n';
     // What does not fit is written all the same, for the author to move by hand.
     for (const Finding& f : windows.findings)
         out << QDir(folder).filePath(toString(f)) << '\n';
     out.flush();
-    return written && windows.findings.empty() ? 0 : 1;
+    return written && windows.findings.empty() && declared.findings.empty() ? 0 : 1;
 }
 
 }  // namespace authoring

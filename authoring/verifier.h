@@ -22,7 +22,8 @@ Findings verifyFolder(const QString& folder);
 int runVerifier(const QString& folder, QTextStream& out);
 
 // Writes the example's windows, hints and links in the stored form into `target`
-// (windows/<name>.json, hints.json, links.json). Its exit status, as above.
+// (windows/<name>.json, hints.json, links.json, figure.json, example.json): a folder in the
+// form of the shipped examples'. Its exit status, as above.
 int writeStoredForm(const QString& folder, const QString& target, QTextStream& out);
 
 }  // namespace authoring

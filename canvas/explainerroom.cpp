@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "canvas/overlay.h"
@@ -145,14 +146,22 @@ InkMap::InkMap(const QImage& image, QRgb background, const QRectF& logical) {
     m_rows = (height + cellPixels - 1) / cellPixels;
     std::vector<qint64> counts(std::size_t(m_columns) * std::size_t(m_rows), 0);
     const QRgb back = background | 0xff000000u;
-    for (int y = 0; y < height; ++y) {
+    const std::vector<QRgb> blank(std::size_t(cellPixels), back);
+    const std::size_t cellBytes = std::size_t(cellPixels) * sizeof(QRgb);
+    // Every pen is at least `scale` pixels wide, so one row in that many sees every stroke; the
+    // count is only compared between places.
+    const int rowStep = std::max(1, int(toolkit::scaleFactor() * dpr));
+    for (int y = 0; y < height; y += rowStep) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         qint64* row = counts.data() + std::size_t(y / cellPixels) * std::size_t(m_columns);
-        for (int column = 0, x = 0; column < m_columns; ++column) {
+        for (int column = 0, x = 0; column < m_columns; ++column, x += cellPixels) {
             const int end = std::min(width, x + cellPixels);
+            // Most of a figure is its background: whole runs of it are passed at once.
+            if (end - x == cellPixels && std::memcmp(line + x, blank.data(), cellBytes) == 0)
+                continue;
             int drawn = 0;
-            for (; x < end; ++x)
-                drawn += (line[x] | 0xff000000u) != back;
+            for (int k = x; k < end; ++k)
+                drawn += (line[k] | 0xff000000u) != back;
             row[column] += drawn;
         }
     }

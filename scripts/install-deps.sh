@@ -24,8 +24,6 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(strace)
   # Reading the pupil's record back from its PDF.
   packages+=(poppler-utils)
-  # Printing the record to a printer: a print server of the test's own with a PDF printer.
-  packages+=(cups printer-driver-cups-pdf)
 fi
 if [[ "${1:-}" == "screenreader" ]]; then
   # Orca on a virtual display, over the accessibility bus, with keys typed from outside.

@@ -11,6 +11,8 @@
 #include <QTextBlock>
 
 #include "authoring/authoredexample.h"
+#include "authoring/declaration.h"
+#include "canvas/declaredfigure.h"
 #include "authoring/verifier.h"
 #include "authoring/windowlayouts.h"
 #include "toolkit/controls.h"
@@ -98,7 +100,7 @@ private Q_SLOTS:
             << QByteArray("\"texte\": \"ABC est rectangle en A\", \"indice\": \"x\",")
             << QStringLiteral("case à compléter") << QByteArray("\"indice\": \"x\"");
         QTest::newRow("situation already true")
-            << QByteArray("\"quand\": \"C = A\"") << QByteArray("\"quand\": \"A = A\"")
+            << QByteArray("\"quand\": \"A = B\"") << QByteArray("\"quand\": \"A = A\"")
             << QStringLiteral("déjà vrai") << QByteArray("\"quand\": \"A = A\"");
         QTest::newRow("page that is not there")
             << QByteArray("\"page\": \"exemple7.rtf\"") << QByteArray("\"page\": \"fin.rtf\"")
@@ -229,6 +231,28 @@ private Q_SLOTS:
         QVERIFY(offered != lines);
         // Hints are stored against the boxes the author wrote them on.
         QCOMPARE(windows.hints[QLatin1String("hints")].toArray().size(), 7);
+    }
+
+    // The figure is declared as the shipped ones are, for their interpreter: it reads it, with
+    // a study and the three companions, and the catalogue's entry names the laid-out windows.
+    void declarationIsTheShippedForm() {
+        const ReadExample read = readAuthoredFolder(QStringLiteral(PASAPAS_SEVENTH_EXAMPLE));
+        const Declared declared = declare(*read.example);
+        QVERIFY(declared.findings.empty());
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("figure.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(declared.figure).toJson());
+        file.close();
+        const canvas::FigureDeclaration* figure = canvas::FigureDeclaration::read(file.fileName());
+        QVERIFY(figure);
+        QVERIFY(figure->study());
+        QCOMPARE(figure->study()->presses.size(), read.example->study.steps.size());
+        QCOMPARE(figure->companion().windows.size(), std::size_t(3));
+        const WindowNames names = windowNames(read.example->id);
+        const QJsonObject activities = declared.example[QLatin1String("activities")].toObject();
+        QCOMPARE(activities[QLatin1String("diagram")][QLatin1String("window")].toString(), names.diagram);
+        QCOMPARE(activities[QLatin1String("wrapUp")][QLatin1String("companion")].toString(), names.pageFigure);
     }
 
     // The command a teacher runs: French lines naming file and line, and its exit status.
