@@ -11,6 +11,8 @@
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
 #include "canvas/keyboardcursor.h"
+#include "toolkit/accessibility.h"
+#include "toolkit/keyboardhelp.h"
 #include "toolkit/logging.h"
 #include "toolkit/presence.h"
 
@@ -240,9 +242,10 @@ void focusOnOpening(toolkit::LiveWindow& window) {
 void WindowRegistry::present(Slot& slot) {
     toolkit::LiveWindow* window = slot.window;
     const QString name = slot.form->name();
-    const auto* before = qobject_cast<toolkit::LiveWindow*>(QApplication::activeWindow());
     const bool opening = !window->isVisible();
-    const bool byKeyboard = before && before != window && before->keyboardInUse();
+    // The window that led here may be gone already (a CONTINUER unloads it first): the pupil's
+    // last key or press tells how they came.
+    const bool byKeyboard = m_pupilOnKeys;
     const bool companion = window->layout().style == toolkit::WindowStyle::Companion;
     // A companion stands in its activity window's client area, above the activity's controls.
     toolkit::LiveWindow* host = companion ? liveWindow(slot.form->activityWindow()) : nullptr;
@@ -409,17 +412,34 @@ void WindowRegistry::switchToPartner() {
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
+        m_pupilOnKeys = true;
         const auto* key = static_cast<QKeyEvent*>(event);
         // F6 goes between an activity window and its companion, once per press.
         QWidget* focus = QApplication::focusWidget();
-        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier &&
-            watched->isWidgetType() &&
-            (focus ? watched == focus : static_cast<QWidget*>(watched)->isWindow())) {
+        const bool once = watched->isWidgetType() &&
+                          (focus ? watched == focus : static_cast<QWidget*>(watched)->isWindow());
+        if (key->key() == Qt::Key_F6 && key->modifiers() == Qt::NoModifier && once) {
             switchToPartner();
             return true;
         }
+        // F1, in any window of the program, lists the keys of that window.
+        if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier && once) {
+            if (auto* window =
+                    qobject_cast<toolkit::LiveWindow*>(static_cast<QWidget*>(watched)->window())) {
+                toolkit::showKeyboardHelp(*window);
+                return true;
+            }
+        }
+    }
+    // The first window the pupil sees says that F1 gives the keys.
+    if (event->type() == QEvent::WindowActivate && !m_keyboardHelpSaid) {
+        if (auto* window = qobject_cast<toolkit::LiveWindow*>(watched)) {
+            m_keyboardHelpSaid = true;
+            toolkit::announce(window, toolkit::kKeyboardHelpHint);
+        }
     }
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        m_pupilOnKeys = false;
         auto* widget = qobject_cast<QWidget*>(watched);
         // Only the first delivery of a press counts (Qt also offers it to the window).
         if (widget && !widget->isWindow()) {

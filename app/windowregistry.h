@@ -107,6 +107,8 @@ private:
     QStringList m_pendingEchoes;
     // Where the keyboard was in each window when F6 left it, to come back there.
     std::map<QString, QPointer<QWidget>> m_focusLeftByF6;
+    bool m_keyboardHelpSaid = false;
+    bool m_pupilOnKeys = false;  // the pupil's last action was a key, not a press of the mouse
     std::function<void(WindowEvent, const QString&)> m_trace;
     int m_running = 0;
     bool m_lastUnloaded = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "canvas/figure.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 
@@ -67,6 +69,16 @@ void Figure::takeAllOff() {
 }
 
 void Figure::grabAt(QPointF at) {
+    const QString preferred = std::exchange(m_preferred, QString());
+    if (const qsizetype k = m_names.indexOf(preferred); !preferred.isEmpty() && k >= 0 &&
+                                                        std::size_t(k) < m_points.size() &&
+                                                        m_onFigure[std::size_t(k)]) {
+        const QPointF point = m_points[std::size_t(k)];
+        if (hitTest(std::span(&point, 1), m_tolerance, at, 0) == 1) {
+            m_grabbed = PointNumber(k + 1);
+            return;
+        }
+    }
     m_grabbed = hitTest(m_points, m_tolerance, at, m_grabbed);
 }
 

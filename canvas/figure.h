@@ -69,6 +69,9 @@ public:
 
     // The press: the hit test over the free points; nothing is drawn and nothing moves.
     void grabAt(QPointF at);
+    // The next press grabs this point if it is hit, before any other hit there: the point the
+    // pupil named with its letter, where several stand within reach.
+    void preferAtNextPress(const QString& name) { m_preferred = name; }
     // The release. With no point grabbed, nothing happens and the answer is false. Otherwise the
     // surface is cleared (when there is one), the grabbed point takes the release position as it
     // comes, and `redraw` draws the whole figure again. The point stays grabbed.
@@ -103,6 +106,7 @@ private:
     std::vector<bool> m_onFigure;
     double m_tolerance;
     PointNumber m_grabbed = 0;
+    QString m_preferred;
     Canvas* m_surface = nullptr;
     struct Label {
         QString text;  // as printed, with its leading blank

@@ -105,6 +105,8 @@ bool KeyboardCursor::keyPressed(int key, Qt::KeyboardModifiers modifiers, const 
             surface->release(at);
         } else if (key == Qt::Key_Space) {
             m_holding = true;
+            if (Figure* figure = surface->figure(); figure && !m_named.isEmpty())
+                figure->preferAtNextPress(m_named);
             surface->press(at);
         } else {
             surface->press(at);
@@ -124,6 +126,7 @@ bool KeyboardCursor::keyPressed(int key, Qt::KeyboardModifiers modifiers, const 
                     continue;
                 setShown(true);
                 moveTo(m_surface->toWidget(point.position));
+                m_named = point.name;
                 return true;
             }
         }
@@ -150,6 +153,7 @@ void KeyboardCursor::setShown(bool shown) {
 }
 
 void KeyboardCursor::moveTo(QPointF widgetPixels) {
+    m_named.clear();
     const QRectF area(m_surface->rect());
     m_at = QPointF(std::clamp(widgetPixels.x(), area.left(), area.right()),
                    std::clamp(widgetPixels.y(), area.top(), area.bottom()));
@@ -195,7 +199,15 @@ QString KeyboardCursor::whereItStands() const {
             .length();
     const std::map<QString, QPointF> points = labelledPoints(m_surface->displayList());
     const QPointF here = position();
-    const QString held = m_holding ? QStringLiteral(", un point tenu") : QString();
+    QString held;
+    if (m_holding) {
+        // The point held, by its name: the one the press grabbed.
+        const Figure* figure = m_surface->figure();
+        const int grabbed = figure ? figure->grabbedPoint() : 0;
+        held = figure && grabbed > 0 && grabbed <= int(figure->points().size())
+                   ? QStringLiteral(", ") + figure->name(grabbed - 1) + QStringLiteral(" tenu")
+                   : QStringLiteral(", aucun point tenu");
+    }
     if (points.empty() || unitPerDesignPixel <= 0)
         return QStringLiteral("curseur en %1, %2")
                    .arg(std::lround(m_at.x() / designPixel()))

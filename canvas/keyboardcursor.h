@@ -43,6 +43,7 @@ private:
     bool m_placed = false;
     bool m_shown = false;
     bool m_holding = false;
+    QString m_named;  // the point whose letter put the cross where it stands
 };
 
 }  // namespace canvas

@@ -1,79 +1,117 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the program under Orca, the screen reader, in French on a virtual X display, does one
-# match in example 1's diagram and one verification of its proof with the keyboard, and checks
-# that Orca said both results. What Orca said is left in $ORCA_LOG when that is set.
-# Run by hand on a quiet machine: on a busy one Orca answers the keys Qt hands it too late for
-# any bound a test suite could keep (tests/desktop reads the same names over the bus itself).
+# Runs the program under Orca, the screen reader, in French on a virtual X display, and walks
+# example 1 with the keyboard from the main menu to the mark of its proof: the diagram opened from
+# the menu, one box filled, CONTINUER, VERIFIER. At each step it waits until Orca has said what a
+# pupil must hear, reading Orca's speech as Orca utters it; what Orca said is left in $ORCA_LOG
+# when that is set. Exits 77 (skipped) when Orca cannot run here.
 #   bash scripts/screenreader.sh build/pasapas
 set -u
-program=$1
-bash "$(dirname "$0")/install-deps.sh" screenreader || exit 1
-for tool in Xvfb dbus-run-session xdotool orca localedef gdbus; do
+program=$(realpath "$1")
+for tool in Xvfb dbus-run-session xdotool localedef gdbus; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
+/usr/bin/python3 -c "import importlib.util as u, sys; sys.exit(not (u.find_spec('orca') and u.find_spec('pyatspi')))" 2>/dev/null ||
+  { echo "skipped: Orca is missing"; exit 77; }
 
 dir=$(mktemp -d)
 chmod 700 "$dir"
 localedef -i fr_FR -f UTF-8 "$dir/fr_FR.UTF-8" 2>/dev/null
 export XDG_RUNTIME_DIR=$dir HOME=$dir XDG_CONFIG_HOME=$dir/config XDG_DATA_HOME=$dir/data
 export LOCPATH=$dir LANG=fr_FR.UTF-8 LANGUAGE=fr
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/display" &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$dir"' EXIT
-for _ in $(seq 50); do [[ -s $dir/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$dir/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export PASAPAS_SCALE=1 LOG=$dir/orca.log
+export SPEECH=$dir/speech.log
+# Orca without a speech server, its speech logged line by line as it is spoken.
+mkdir -p "$XDG_DATA_HOME/orca" "$HOME/.local/share/orca"
+cat >"$XDG_DATA_HOME/orca/orca-customizations.py" <<PY
+import logging
+_h = logging.FileHandler('$SPEECH')
+_h.setFormatter(logging.Formatter('%(message)s'))
+_l = logging.getLogger('speech')
+_l.addHandler(_h)
+_l.setLevel(logging.INFO)
+import orca.settings as _s
+_s.speechFactoryModules = []
+_s.speechServerFactory = 'nonexistentfactory'
+PY
+cp "$XDG_DATA_HOME/orca/orca-customizations.py" "$HOME/.local/share/orca/"
+# Orca's own entry point under this script's name: its launcher would stop any other Orca of the
+# machine's user first.
+cat >"$dir/reader.py" <<'PY'
+import sys
+sys.argv[0] = "pasapas-reader"
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(None, {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+PY
+: >"$SPEECH"
 
+mkfifo "$dir/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$dir/displayfd" &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -rf "$dir"' EXIT
+# The display's number comes before its newline: read up to it, or Xvfb dies of a closed pipe.
+read -r -t 30 display <"$dir/displayfd" || { echo "skipped: no virtual display"; exit 77; }
+export DISPLAY=:$display QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 PASAPAS_SCALE=1
+
+export DIR=$dir
 dbus-run-session -- bash -c '
   gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
     --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled "<true>" >/dev/null
-  orca --replace --debug-file="$LOG" >/dev/null 2>&1 & orca=$!
-  for _ in $(seq 200); do grep -q "SPEECH OUTPUT" "$LOG" 2>/dev/null && break; sleep 0.1; done
-  "$0" >/dev/null 2>&1 & app=$!
-  win=$(xdotool search --sync --name "^SOMMAIRE$" | head -1)
-  sleep 2
-  xdotool windowfocus "$win"
-  keys() { for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.6; done; }
-  # Until Orca has said it. Qt holds each key until Orca has answered for it, up to the 25 s
-  # time-out of the bus when Orca is busy: a result may come a minute late, never out of order.
-  heard() { for _ in $(seq 1200); do grep -qF "SPEECH OUTPUT: '"'"'$1" "$LOG" && return; sleep 0.1; done; }
-  heard "SOMMAIRE"
-  # The diagram from the menu; the first grey statement onto its box, the first of eight.
-  keys alt+1 s
-  # A new window gets the keys once it has the X focus (there is no window manager to give it).
+  /usr/bin/python3 "$DIR/reader.py" >"$DIR/orca.out" 2>&1 & orca=$!
+  app=
+  trap "kill \$orca \$app 2>/dev/null" EXIT
+  since=0
+  # Until Orca has said it since the last key, within a generous while: Qt holds each key
+  # until Orca has answered for it.
+  said() { tail -n +$((since + 1)) "$SPEECH" | grep -qF -- "$1"; }
+  heard() {
+    for _ in $(seq ${2:-600}); do
+      said "$1" && return 0
+      kill -0 $orca 2>/dev/null || { echo "skipped: Orca stopped"; exit 77; }
+      sleep 0.1
+    done
+    [[ -n ${2:-} ]] && return 1
+    echo "Orca did not say: $1"; exit 1
+  }
+  key() { since=$(wc -l <"$SPEECH"); xdotool key --clearmodifiers "$@"; }
+  # The key again until Orca says it, a few seconds each time, at most n times.
+  until_heard() {
+    for _ in $(seq $3); do key "$1"; heard "$2" 40 && return 0; done
+    echo "Orca did not say: $2"; exit 1
+  }
   focus() { xdotool windowfocus --sync "$(xdotool search --sync --name "$1" | head -1)"; }
+  # Orca is ready once it has said anything.
+  for _ in $(seq 300); do [[ -s $SPEECH ]] && break; kill -0 $orca 2>/dev/null || exit 77; sleep 0.1; done
+  [[ -s $SPEECH ]] || { echo "skipped: Orca said nothing"; exit 77; }
+  since=$(wc -l <"$SPEECH")
+  "$0" >"$DIR/program.out" 2>&1 & app=$!
+  win=$(xdotool search --sync --name "^SOMMAIRE$" | head -1)
+  xdotool windowfocus --sync "$win"
+  heard "SOMMAIRE"
+  heard "F1 : aide au clavier"
+  # The diagram from the menu: the statement first, then a grey statement onto its box.
+  key alt+1; heard "EXEMPLE 1"
+  key s
   focus "schéma de la démonstration"
-  heard "notification En appuyant"
-  keys Tab space
-  heard "notification pris"
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
-  heard "case 1 sur 8 : affirmation"
-  keys space
-  heard "notification case 1 sur 8"
-  # CONTINUER, then VERIFIER in the proof with nothing placed.
-  keys Tab Tab Tab Tab Tab Tab Tab Tab Tab
-  heard "CONTINUER bouton"
-  keys space
+  heard "énoncé : Considérer un triangle ABC."
+  until_heard Tab "O est sur la médiatrice de [AC]" 2
+  key space; heard "pris : O est sur la médiatrice de [AC]"
+  until_heard Tab "case 1 sur 8 : affirmation ; déduite de « Les médiatrices" 12
+  key space; heard "case 1 sur 8 : O est sur la médiatrice de [AC]"
+  # CONTINUER, then VERIFIER in the proof with nothing placed: its mark.
+  until_heard Tab "CONTINUER" 12
+  key Return
   focus "rédaction de la démonstration"
-  heard "on perd 2 points"
-  # Back past the figure, the last stop of the window, to VERIFIER.
-  keys shift+Tab shift+Tab
-  heard "VERIFIER bouton"
-  keys space
-  heard "bien placé"
-  kill $app $orca 2>/dev/null
-  wait $app 2>/dev/null' "$program"
-
-said=$(grep -o "SPEECH OUTPUT: .*" "$LOG" | sed 's/{.established.*//')
-[[ -n ${ORCA_LOG:-} ]] && printf '%s\n' "$said" >"$ORCA_LOG"
-status=0
-for wanted in "case 1 sur 8 : O est sur la médiatrice de [AC]" "Aucun texte n'est bien placé"; do
-  if ! grep -qF "$wanted" <<<"$said"; then
-    echo "Orca did not say: $wanted"
-    status=1
-  fi
-done
-[[ $status -ne 0 ]] && printf '%s\n' "$said" | tail -40
-[[ $status -eq 0 ]] && echo "Orca said both results"
+  heard "énoncé : Considérer un triangle ABC."
+  until_heard shift+Tab "VERIFIER" 6
+  key Return; heard "Aucun texte n" 
+  exit 0' "$program"
+status=$?
+[[ -n ${ORCA_LOG:-} ]] && cp "$SPEECH" "$ORCA_LOG"
+if [[ $status -eq 1 ]]; then
+  echo "What Orca said:"; tail -40 "$SPEECH"
+fi
+[[ $status -eq 0 ]] && echo "Orca said every step, from the menu to the mark"
 exit $status

@@ -161,6 +161,9 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
             } else {
                 QMenu* menu = m_menuBar->addMenu(entry.caption);
                 menu->setObjectName(entry.name);
+                // A screen reader names a menu by its window's title, which a menu never shows:
+                // going from menu to menu, the pupil hears which one ("Exemple 2") with its entry.
+                menu->setWindowTitle(entry.caption);
                 buildMenu(menu, entry);
             }
         }
@@ -211,6 +214,7 @@ void LiveWindow::buildMenu(QMenu* menu, const MenuEntryLayout& parent) {
         if (!entry.entries.empty()) {
             QMenu* sub = menu->addMenu(entry.caption);
             sub->setObjectName(entry.name);
+            sub->setWindowTitle(entry.caption);
             buildMenu(sub, entry);
             continue;
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drag of text boxes inside a live window, by the mouse and by the keyboard.
 #include <QFrame>
+#include <QLabel>
+#include <QTimer>
 
 #include "toolkit/accessibility.h"
 #include "toolkit/livewindow.h"
@@ -119,9 +121,49 @@ void LiveWindow::cancelDrag() {
 
 // ---- the keyboard's drag ----
 
+namespace {
+
+// How long "refusé" stays over a box that a drop from the keyboard left as it was.
+constexpr int kRefusalShownMs = 1500;
+
+// "refusé" over the box's top edge, in white on dark red, for a moment: a keyboard pupil sees the
+// drop refused where the mouse pupil sees the box stay as it was.
+void showRefusal(QWidget* target) {
+    QWidget* parent = target->parentWidget();
+    if (!parent)
+        return;
+    for (auto* old :
+         parent->findChildren<QLabel*>(QStringLiteral("refusal"), Qt::FindDirectChildrenOnly))
+        old->deleteLater();
+    auto* mark = new QLabel(QStringLiteral("refusé"), parent);
+    mark->setObjectName(QStringLiteral("refusal"));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: #a00000; padding: 1px "
+                       "4px; font-weight: bold; }"));
+    mark->adjustSize();
+    const QRect box = target->geometry();
+    mark->move(std::max(0, box.right() - mark->width()), std::max(0, box.top() - mark->height()));
+    mark->show();
+    mark->raise();
+    QTimer::singleShot(kRefusalShownMs, mark, &QObject::deleteLater);
+}
+
+bool showsNothing(const TextBox& box) {
+    const QString shown = displayText(box.text()).simplified();
+    return shown.isEmpty() || shown == QLatin1String("?");
+}
+
+}  // namespace
+
 void LiveWindow::pickUp(TextBox* source) {
     if (!source || !source->isDraggable())
         return;
+    // A box still to fill holds nothing to carry.
+    if (showsNothing(*source)) {
+        announce(this, QStringLiteral("rien à prendre : case vide"));
+        return;
+    }
     dragStarted(source, source->mapToGlobal(source->rect().center()));
     if (m_dragSource != source)
         return;
@@ -137,14 +179,26 @@ void LiveWindow::dropOn(QWidget* target) {
     const int announced = announcementCount();
     const QString nameBefore = target ? target->accessibleName() : QString();
     const QPointer<QWidget> dropped(target);
+    const QPointer<TextBox> source(m_dragSource);
     // Dropped where it was picked up, the box has not moved: no move to report.
     if (target != m_dragLastTarget)
         moveOver(target, globalPos);
     if (m_dragSource)
         releaseOver(target, globalPos);
-    // What the drop made of the box, unless the window said it already.
-    if (dropped && announcementCount() == announced && dropped->accessibleName() != nameBefore)
-        announce(dropped, dropped->accessibleName());
+    if (!dropped)
+        return;
+    // What the drop made of the box, unless the window said it already; a box left as it was
+    // refused it.
+    auto* box = qobject_cast<TextBox*>(dropped.data());
+    const bool changed = dropped->accessibleName() != nameBefore;
+    if (!changed && box && box != source)
+        showRefusal(box);
+    if (announcementCount() != announced)
+        return;
+    if (changed)
+        announce(dropped, box ? box->spokenText() : dropped->accessibleName());
+    else if (box && box != source)
+        announce(this, QStringLiteral("refusé : ") + box->spokenText());
 }
 
 void LiveWindow::putBack() {

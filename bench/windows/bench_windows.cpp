@@ -128,7 +128,8 @@ struct ControlShot {
 struct WindowShot {
     QString name;
     QString host;  // the window whose client area a companion stands in, as a panel
-    const toolkit::WindowLayout* layout = nullptr;
+    // A copy: the window it was caught from, and its layout, go when the window is unloaded.
+    std::shared_ptr<const toolkit::WindowLayout> layout;
     QRect geometry;
     bool maximized = false;
     std::vector<ControlShot> controls;
@@ -142,7 +143,8 @@ WindowShot shotOf(app::WindowRegistry& registry, const QString& name) {
     toolkit::LiveWindow* live = registry.liveWindow(name);
     WindowShot shot;
     shot.name = name;
-    shot.layout = &live->layout();  // as built: the main menu with its examples' entries
+    shot.layout = std::make_shared<const toolkit::WindowLayout>(
+        live->layout());  // as built: the main menu with its examples' entries
     shot.geometry = live->geometry();
     if (!live->isWindow())
         shot.host = static_cast<toolkit::LiveWindow*>(live->window())->name();
@@ -311,8 +313,10 @@ void addMenu(QMenu* menu, const toolkit::MenuEntryLayout& parent) {
 
 using FloorWindows = std::map<QString, QPointer<QWidget>>;
 
-// A companion shown as a panel stands in its host's client area, as in the program.
-QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWindows& open) {
+// A companion shown as a panel stands in its host's client area, as in the program. Built in
+// advance, a top-level window is made and laid out but left hidden, for show() alone to remain.
+QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWindows& open,
+                    bool inAdvance = false) {
     const toolkit::WindowLayout& layout = *shot.layout;
     const bool companion = layout.style == toolkit::WindowStyle::Companion;
     QWidget* hostClient = nullptr;
@@ -402,10 +406,19 @@ QWidget* buildFloor(const WindowShot& shot, const QString& family, const FloorWi
         widget->setVisible(c.visible);
     }
     window->setGeometry(shot.geometry);
-    if (shot.maximized)
+    if (inAdvance) {
+        if (window->isWindow()) {
+            if (shot.maximized)
+                window->setWindowState(Qt::WindowMaximized);
+            window->ensurePolished();
+            window->winId();
+            QCoreApplication::sendPostedEvents(window, QEvent::LayoutRequest);
+        }
+    } else if (shot.maximized) {
         window->showMaximized();
-    else
+    } else {
         window->show();
+    }
     return window;
 }
 
@@ -553,6 +566,39 @@ double floorRun(PaintLog& log, const Change& change, const QString& family) {
     return ms;
 }
 
+// The floor of a program that had every window of the change ready: the click only closes the
+// windows it closes and shows the ones built before it.
+double builtFloorRun(PaintLog& log, const Change& change, const QString& family) {
+    FloorWindows open;
+    for (const WindowShot* shot : hostsFirst(change.open))
+        open[shot->name] = buildFloor(*shot, family, open);
+    FloorWindows ready;
+    for (const WindowShot* shot : hostsFirst(change.shown)) {
+        FloorWindows hosts = ready;  // a host reloaded by the change is the one built for it
+        hosts.insert(open.begin(), open.end());
+        ready[shot->name] = buildFloor(*shot, family, hosts, true);
+    }
+    settle();
+    const double ms = timed(log, [&] {
+        for (const QString& name : change.closed) {
+            if (QWidget* window = open[name]) {
+                window->hide();
+                window->deleteLater();
+            }
+            open.erase(name);
+        }
+        for (const WindowShot* shot : hostsFirst(change.shown))
+            if (QWidget* window = ready[shot->name])
+                window->show();  // a panel in a window already shown waits for its own
+    });
+    for (FloorWindows* windows : {&open, &ready})
+        for (auto& [name, window] : *windows)
+            if (window && window->isWindow())
+                delete window;
+    settle();
+    return ms;
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -578,14 +624,20 @@ int main(int argc, char* argv[]) {
     // Threads keep what they counted until a dump: the start-up's go here, not to the first change.
     if (counting)
         CALLGRIND_DUMP_STATS_AT("start-up");
-    std::printf("%-52s %10s %10s %6s\n", "change (medians of runs, ms)", "program", "floor",
-                "ratio");
-    double worst = 0;
+    // Columns: the program, the floor built at the click, the floor built in advance (only
+    // shown at the click), and the program's ratios to each.
+    std::printf("%-52s %9s %9s %9s %6s %6s\n", "change (medians of runs, ms)", "program", "floor",
+                "ready", "ratio", "/ready");
+    double worst = 0, worstReady = 0;
+    // One part of a name chooses every change whose name holds it; names joined by '|' choose
+    // those changes exactly.
+    const QStringList wanted = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
     for (Change& change : changes) {
-        if (!filter.isEmpty() && !change.label.contains(filter))
+        if (wanted.size() == 1 ? !change.label.contains(wanted.front())
+                               : !wanted.isEmpty() && !wanted.contains(change.label))
             continue;
         catchShots(registry, log, change);
-        std::vector<double> own, floor;
+        std::vector<double> own, floor, ready;
         for (int i = 0; i < runs; ++i) {
             prepare(registry, change);
             if (counting)
@@ -595,14 +647,19 @@ int main(int argc, char* argv[]) {
             if (counting)
                 g_countAs = (QStringLiteral("floor ") + change.label).toUtf8();
             floor.push_back(floorRun(log, change, family));
+            if (!counting)
+                ready.push_back(builtFloorRun(log, change, family));
         }
         const double ratio = median(own) / median(floor);
+        const double ratioReady = counting ? 0 : median(own) / median(ready);
         worst = std::max(worst, ratio);
-        std::printf("%-52s %10.2f %10.2f %6.2f\n", qUtf8Printable(change.label), median(own),
-                    median(floor), ratio);
+        worstReady = std::max(worstReady, ratioReady);
+        std::printf("%-52s %9.2f %9.2f %9.2f %6.2f %6.2f\n", qUtf8Printable(change.label),
+                    median(own), median(floor), counting ? 0.0 : median(ready), ratio, ratioReady);
         std::fflush(stdout);
     }
-    std::printf("runs: %d; worst ratio %.2f\n", runs, worst);
+    std::printf("runs: %d; worst ratio %.2f, to the floor built in advance %.2f\n", runs, worst,
+                worstReady);
     backToMenu(registry);
     return 0;
 }

@@ -175,6 +175,24 @@ private Q_SLOTS:
         for (const char* window : {"essaisch", "essai", "essais"})
             QVERIFY2(registry.form(QString::fromLatin1(window)), window);
     }
+
+    // A form registered to be made later is made once, at the first need of it; one that cannot
+    // be made leaves its window unshown, with a warning, and the program goes on.
+    void formsMadeWhenFirstNeeded() {
+        app::WindowRegistry registry;
+        int made = 0;
+        registry.add(QStringLiteral("intro"), [&made]() -> std::unique_ptr<app::Form> {
+            ++made;
+            return nullptr;
+        });
+        QCOMPARE(registry.formNames(), QStringList{"intro"});
+        QCOMPARE(made, 0);
+        QTest::ignoreMessage(QtWarningMsg, "no form can be made for the window intro");
+        registry.show(QStringLiteral("intro"));
+        QVERIFY(!registry.isOpen(QStringLiteral("intro")));
+        QVERIFY(!registry.form(QStringLiteral("intro")));
+        QCOMPARE(made, 1);
+    }
 };
 
 QTEST_MAIN(TestCatalogue)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/catalogue.h"
 #include "app/windowregistry.h"
@@ -255,6 +258,69 @@ private Q_SLOTS:
         QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("figure"));
     }
 
+    // A letter names a point and Space holds that one, even where another stands within reach
+    // of the cross; what is held is said by its name.
+    void spaceHoldsThePointNamed() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1"));
+        QVERIFY(k.waitActive(QStringLiteral("figure1")));
+        auto* surface = qobject_cast<canvas::Canvas*>(
+            k.window(QStringLiteral("figure1"))->clientArea()->surface());
+        QVERIFY(surface && surface->figure());
+        canvas::Figure* figure = surface->figure();
+        const auto iface = QAccessible::queryAccessibleInterface(surface);
+        // The last point in the order of the mouse's hit test put on the first one: the mouse
+        // would grab it there, the letter of the first one names the first one.
+        const std::vector<canvas::NamedPoint> points = figure->freePoints();
+        QVERIFY(points.size() >= 2);
+        const QString first = points.front().name;
+        figure->setPoint(int(figure->points().size()) - 1, points.front().position);
+        k.tabTo(surface);
+        k.key(Qt::Key(Qt::Key_A + (first.at(0).toUpper().unicode() - 'A')));
+        k.key(Qt::Key_Space);
+        QCOMPARE(figure->name(figure->grabbedPoint() - 1), first);
+        QVERIFY2(iface->text(QAccessible::Name).endsWith(", " + first + " tenu"),
+                 qPrintable(iface->text(QAccessible::Name)));
+    }
+
+    // F1 lists the keys of the window it is pressed in, and only those it has.
+    void keyboardHelp_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("has");
+        QTest::addColumn<QStringList>("hasNot");
+        QTest::newRow("main menu")
+            << kMenu << QStringList{"F10", "Alt+F4"} << QStringList{"texte en grisé", "croix"};
+        QTest::newRow("diagram") << "exemple1sch"
+                                 << QStringList{"texte en grisé", "F6", "croix", "énoncé"}
+                                 << QStringList{"F10"};
+        QTest::newRow("study") << "exemple1p" << QStringList{"croix", "lettre d'un point"}
+                               << QStringList{"texte en grisé", "F10"};
+    }
+    void keyboardHelp() {
+        QFETCH(QString, window);
+        QFETCH(QStringList, has);
+        QFETCH(QStringList, hasNot);
+        Keyboard k;
+        if (window == QLatin1String("exemple1sch"))
+            k.registry.show(QStringLiteral("figure1sch"));
+        else
+            k.registry.show(window);
+        QVERIFY(k.waitActive(window));
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+                QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
+            }
+        });
+        k.key(Qt::Key_F1);
+        for (const QString& key : has)
+            QVERIFY2(shown.contains(key), qPrintable(key + " missing in: " + shown));
+        for (const QString& key : hasNot)
+            QVERIFY2(!shown.contains(key), qPrintable(key + " listed in: " + shown));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // Every entry of the menu bar has its key; F10 opens the bar; the captions stay as stored.
     void theMenuByKeyboard() {
         Keyboard k;
@@ -263,10 +329,14 @@ private Q_SLOTS:
         for (QAction* a : bar->actions()) {
             QVERIFY2(!a->text().contains(QLatin1Char('&')), qPrintable(a->text()));
             QVERIFY2(!a->property("mnemonic").toChar().isNull(), qPrintable(a->text()));
-            if (QMenu* menu = a->menu())
+            if (QMenu* menu = a->menu()) {
                 for (QAction* entry : menu->actions())
                     QVERIFY2(!entry->property("mnemonic").toChar().isNull(),
                              qPrintable(entry->text()));
+                // Each menu is named by its title, heard as its first entry is.
+                QCOMPARE(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Name),
+                         a->text());
+            }
         }
         k.choose(Qt::Key_I, std::nullopt);
         QCOMPARE(k.registry.openWindows(), sorted({kMenu, QStringLiteral("intro")}));
