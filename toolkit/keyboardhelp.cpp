@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -51,20 +52,23 @@ QString keyboardHelpFor(LiveWindow& window) {
 }
 
 void showKeyboardHelp(LiveWindow& window) {
-    QDialog dialog(&window);
-    dialog.setWindowTitle(QStringLiteral("Aide au clavier"));
-    auto* column = new QVBoxLayout(&dialog);
-    auto* text = new QPlainTextEdit(keyboardHelpFor(window), &dialog);
+    // Made on the heap, as a child of its window: should the window go while the help runs, the
+    // help goes with it, and nothing is freed twice.
+    const QPointer<QDialog> dialog = new QDialog(&window);
+    dialog->setWindowTitle(QStringLiteral("Aide au clavier"));
+    auto* column = new QVBoxLayout(dialog);
+    auto* text = new QPlainTextEdit(keyboardHelpFor(window), dialog);
     text->setReadOnly(true);
     text->setAccessibleName(text->toPlainText().simplified());
     text->setMinimumSize(480, 260);
     column->addWidget(text);
-    auto* close = new QPushButton(QStringLiteral("Fermer"), &dialog);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), dialog);
     close->setDefault(true);
-    QObject::connect(close, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
     column->addWidget(close);
     text->setFocus(Qt::OtherFocusReason);
-    dialog.exec();
+    dialog->exec();
+    delete dialog.data();
 }
 
 }  // namespace toolkit

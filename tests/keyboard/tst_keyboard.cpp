@@ -321,6 +321,24 @@ private Q_SLOTS:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The window the help was asked from goes while the help is open (closed by the program, as
+    // CONTINUER would): the help goes with it, and nothing is freed twice.
+    void keyboardHelpOutlivedByNothing() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("exemple1p"));
+        QVERIFY(k.waitActive(QStringLiteral("exemple1p")));
+        bool helpShown = false;
+        QTimer::singleShot(0, [&] {
+            helpShown = qobject_cast<QDialog*>(QApplication::activeModalWidget()) != nullptr;
+            k.registry.unload(QStringLiteral("exemple1p"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        k.key(Qt::Key_F1);
+        QVERIFY(helpShown);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!k.registry.isOpen(QStringLiteral("exemple1p")));
+    }
+
     // Every entry of the menu bar has its key; F10 opens the bar; the captions stay as stored.
     void theMenuByKeyboard() {
         Keyboard k;
