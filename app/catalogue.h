@@ -25,7 +25,7 @@ struct MenuCaption {
 };
 
 struct Example {
-    QString id;      // its folder's name, "exemple1": also the name of its files
+    QString id;      // its folder's name: also the name of its files
     int number = 0;  // its place in the menu, from 1
     QString title;   // "Exemple 1 : les médiatrices d'un triangle", the record's and the page's
     QString page;    // the wrap-up page's file, found by name among the pages

@@ -23,7 +23,7 @@ const toolkit::WindowLayout* mainMenuLayout() {
         toolkit::WindowLayout layout = *stored;
         std::vector<toolkit::MenuEntryLayout> menu;
         for (toolkit::MenuEntryLayout& entry : layout.menu) {
-            if (entry.name != kExamplesPlace) {
+            if (entry.name != kCatalogueEntriesPlace) {
                 menu.push_back(std::move(entry));
                 continue;
             }

@@ -18,10 +18,10 @@ public:
 };
 
 // The main menu's stored layout with, where it keeps their place ("examples": an entry named
-// kExamplesPlace), one sub-menu per example of the catalogue, in its order: the example's
+// kCatalogueEntriesPlace), one sub-menu per example of the catalogue, in its order: the example's
 // activities, each entry showing the window its chain enters the activity by. Null when the menu
 // has no stored layout.
-inline constexpr QStringView kExamplesPlace = u"menuexemples";
+inline constexpr QStringView kCatalogueEntriesPlace = u"menuexemples";
 const toolkit::WindowLayout* mainMenuLayout();
 
 }  // namespace app

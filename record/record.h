@@ -35,7 +35,7 @@ Drawing pictureDrawing(QSizeF size, std::vector<PlacedPicture> pieces);
 
 // Which example a record or a printed page is of, as the catalogue of the examples names it.
 struct ExampleName {
-    QString id;     // "exemple1", in the file's name
+    QString id;     // the example's id, in the file's name
     QString title;  // "Exemple 1 : les médiatrices d'un triangle", at the top of the paper
 };
 
@@ -56,10 +56,10 @@ QString verificationsText(int count);      // "2 vérifications", "1 vérificati
 QString dateText(const QDateTime& when);   // "12 mai 2024 à 14:30"
 QString paperText(const QString& stored);  // a stored text as one paragraph on paper
 
-// The name of a record's file: pasapas-exemple1-<nom>-<AAAA-MM-JJ-HHMM>.pdf. The name keeps its
+// The name of a record's file: pasapas-<id>-<nom>-<AAAA-MM-JJ-HHMM>.pdf. The name keeps its
 // accents; what a file system refuses in a name becomes "-"; an empty name is left out.
 QString recordFileName(const QString& exampleId, const QString& pupil, const QDateTime& when);
-// The name of a printed wrap-up page: pasapas-exemple1-mise-au-point-<AAAA-MM-JJ-HHMM>.pdf.
+// The name of a printed wrap-up page: pasapas-<id>-mise-au-point-<AAAA-MM-JJ-HHMM>.pdf.
 QString pageFileName(const QString& exampleId, const QDateTime& when);
 
 // A4, portrait, the margins of a worksheet.
