@@ -15,26 +15,9 @@ for tool in Xvfb openbox weston xprop dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
 
-tmp=$(mktemp -d)
-chmod 700 "$tmp"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$(cd "$(dirname "$0")" && pwd)/../../scripts/virtual-display.sh"
 export XDG_RUNTIME_DIR=$tmp LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY PASAPAS_SCALE QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-
-# A virtual X display of this size; its number is left in $display.
-start_xvfb() {
-  local fd_file=$tmp/display.$1
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [[ -s $fd_file ]] && break; sleep 0.1; done
-  display=$(head -1 "$fd_file")
-}
 
 status=0
 echo "== X11, openbox, 1600 x 1200"

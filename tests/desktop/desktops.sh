@@ -15,26 +15,9 @@ done
 ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
   { echo "skipped: Qt's Wayland platform is missing"; exit 77; }
 
-tmp=$(mktemp -d)
-chmod 700 "$tmp"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+. "$here/../../scripts/virtual-display.sh"
 export XDG_RUNTIME_DIR=$tmp QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY PASAPAS_SCALE
-
-# A virtual X display of this size; its number is left in $display.
-start_xvfb() {
-  local fd_file=$tmp/display.$1
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do [[ -s $fd_file ]] && break; sleep 0.1; done
-  display=$(cat "$fd_file")
-}
 
 # The program and the reader on one private session bus; the program's output goes to a log.
 run_case() {
