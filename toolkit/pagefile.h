@@ -19,6 +19,11 @@ namespace toolkit {
 // name replaces the shipped one, wherever the program is started from.
 QStringList pageFolders();
 
+// What a path names, found without opening it: opening a FIFO waits for a writer and a device
+// may never end, so anything a user put in a data folder is looked at this way first.
+enum class PathKind { Absent, File, Folder, LinkLoop, BrokenLink, Fifo, Device, Other };
+PathKind kindOfPath(const QString& path);
+
 struct PageLookup {
     std::optional<QString> path;  // the first readable file of that name
     // In French, one line each: what stood before it under that name and could not be read
