@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
+#include <optional>
 #include <set>
 
 #include "app/catalogue.h"
@@ -146,13 +147,14 @@ QStringList shownTexts(const QList<QAction*>& actions) {
     return texts;
 }
 
+// A key pressed where the keyboard is, as the platform delivers it: to the open menu, else to
+// the active window.
 void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     QWidget* target = QApplication::activePopupWidget();
     if (!target)
-        target = QApplication::focusWidget();
-    if (!target)
         target = QApplication::activeWindow();
-    QTest::keyClick(target, key, modifiers);
+    QVERIFY2(target, "no window has the keyboard");
+    QTest::keyClick(target->windowHandle(), key, modifiers);
 }
 
 }  // namespace
@@ -161,7 +163,9 @@ class TestTeachers : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_home, m_system, m_work, m_documents;
-    QString m_said;  // standard error, kept in this file
+    QString m_said;        // standard error, kept in this file
+    QStringList m_warned;  // and what is said through Qt's messages
+    std::optional<support::PlatformNoticeFilter> m_notices;
     std::unique_ptr<support::Program> m_program;
 
     QString installed(const QString& name) const {
@@ -182,7 +186,7 @@ class TestTeachers : public QObject {
         if (!file.open(QIODevice::ReadOnly))
             return {};
         QStringList lines;
-        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        for (const QString& line : m_warned + QString::fromUtf8(file.readAll()).split(u'\n'))
             if (line.startsWith(kLeftOut))
                 lines << line;
         return lines;
@@ -241,6 +245,7 @@ void TestTeachers::initTestCase() {
              0);
 
     m_said = m_work.filePath(QStringLiteral("stderr.txt"));
+    m_notices.emplace([this](const QString& text) { m_warned << text; });
     {
         const StandardErrorKept kept(m_said);
         program::useTeacherExamples();
@@ -464,27 +469,27 @@ void TestTeachers::fromTheMenuToTheRecordByKeyboard() {
     menuWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(menuWindow));
     QMenuBar* bar = menuWindow->menuBar();
-    QTest::keyClick(menuWindow, Qt::Key_F10);
+    typeKey(Qt::Key_F10);
     QTRY_VERIFY(bar->hasFocus());
     QAction* othersEntry = actionNamed(bar->actions(), QStringLiteral("AUTRES EXEMPLES"));
     for (int i = 0; i < 20 && bar->activeAction() != othersEntry; ++i)
-        QTest::keyClick(bar, Qt::Key_Right);
+        typeKey(Qt::Key_Right);
     QCOMPARE(bar->activeAction(), othersEntry);
-    QTest::keyClick(bar, Qt::Key_Down);
+    typeKey(Qt::Key_Down);
     QMenu* others = othersEntry->menu();
     QTRY_VERIFY(others->isVisible());
     QAction* mineEntry = actionNamed(others->actions(), kCaption);
     for (int i = 0; i < 20 && others->activeAction() != mineEntry; ++i)
-        QTest::keyClick(others, Qt::Key_Down);
+        typeKey(Qt::Key_Down);
     QCOMPARE(others->activeAction(), mineEntry);
-    QTest::keyClick(others, Qt::Key_Right);
+    typeKey(Qt::Key_Right);
     QMenu* mine = mineEntry->menu();
     QTRY_VERIFY(mine->isVisible());
     QAction* proofEntry = mine->actions().value(2);
     for (int i = 0; i < 8 && mine->activeAction() != proofEntry; ++i)
-        QTest::keyClick(mine, Qt::Key_Down);
+        typeKey(Qt::Key_Down);
     QCOMPARE(mine->activeAction(), proofEntry);
-    QTest::keyClick(mine, Qt::Key_Return);
+    typeKey(Qt::Key_Return);
 
     const QString proofName = windowOf(app::Activity::Writing);
     QTRY_VERIFY(live(proofName));
@@ -515,6 +520,7 @@ void TestTeachers::fromTheMenuToTheRecordByKeyboard() {
 
 void TestTeachers::cleanupTestCase() {
     m_program.reset();
+    m_notices.reset();
     support::deleteUnloadedWindows();
     record::Recorder::instance().setDialogs(nullptr);
 }
