@@ -24,6 +24,9 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(strace)
   # Reading the pupil's record back from its PDF.
   packages+=(poppler-utils)
+  # The record printed to a PDF printer: a print server the test starts for itself, and its PDF
+  # printer. For the tests only: the program prints through whatever the school has installed.
+  packages+=(cups cups-client cups-filters printer-driver-cups-pdf)
 fi
 if [[ "${1:-}" == "screenreader" ]]; then
   # Orca on a virtual display, over the accessibility bus, with keys typed from outside.
