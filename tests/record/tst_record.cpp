@@ -458,6 +458,39 @@ private Q_SLOTS:
         QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
     }
 
+    // A printer listed but gone by the time the pupil prints, or none behind the dialog at all:
+    // the pupil is told that nothing was printed, and the PDF is offered.
+    void printerThatCannotPrint_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("said");
+        // Qt forgets the name of a printer it cannot find.
+        QTest::newRow("a printer gone") << "imprimante-debranchee"
+                                        << "L'imprimante n'a pas pu";
+        QTest::newRow("no printer behind the dialog") << ""
+                                                      << "L'imprimante n'a pas pu";
+    }
+    void printerThatCannotPrint() {
+        QFETCH(QString, printer);
+        QFETCH(QString, said);
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        m_dialogs->printer = [&](QPrinter& p) {
+            if (!printer.isEmpty())
+                p.setPrinterName(printer);
+            return true;
+        };
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Printer};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        printButton()->click();
+        QCOMPARE(m_dialogs->warnings.size(), 1);
+        QVERIFY2(m_dialogs->warnings[0].startsWith(said), qPrintable(m_dialogs->warnings[0]));
+        QCOMPARE(m_dialogs->fileNamesOffered,
+                 QStringList{"pasapas-exemple1-Zoé-2024-05-12-1430.pdf"});
+        QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
+    }
+
     // With no documents folder the file dialog opens in the home folder, never the current one.
     void noDocumentsFolder() {
         record::Recorder::instance().setDocumentsFolder(folder() + "/Documents");
