@@ -99,8 +99,12 @@ fi
 # which letter each glyph is, and the text of the printer's PDF can no longer be read back; made
 # by cairo, it keeps them. lpadmin warns that drivers will go one day: the queue is made all the
 # same.
-lpadmin -p pasapas-pdf -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E 2>/dev/null
-lpadmin -d pasapas-pdf
+if ! lpadmin -p pasapas-pdf -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E \
+  2>"$work/lpadmin.log" || ! lpadmin -d pasapas-pdf 2>>"$work/lpadmin.log"; then
+  echo "the PDF printer's queue could not be made:" >&2
+  cat "$work/lpadmin.log" "$work/error_log" >&2 2>/dev/null || true
+  exit 1
+fi
 
 export PASAPAS_PDF_PRINTER_OUT="$work/out"
 export PASAPAS_PDF_PRINTER_TMP="$work/program-tmp"

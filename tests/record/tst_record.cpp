@@ -840,7 +840,8 @@ private Q_SLOTS:
         DialogPupil pupil({
             {"record::NameDialog",
              [](QWidget* dialog) {
-                 QWidget* field = QApplication::focusWidget();
+                 auto* field = dialog->findChild<QLineEdit*>();
+                 field->setFocus();
                  for (const QChar c : QStringLiteral("Zoé"))
                      QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
                  QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
