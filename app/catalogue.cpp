@@ -122,22 +122,28 @@ QString firstFinding(const QString& folder, const authoring::Findings& findings)
 // memory: the catalogue entry now, the rest compiled when one of its windows is first asked
 // for. Its catalogue entry, or the French reason it cannot be used.
 std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
-    authoring::ReadExample read = authoring::readAuthoredFolder(folder);
-    if (!read.example || !read.findings.empty())
+    authoring::CatalogueEntryRead read = authoring::readCatalogueEntry(folder);
+    if (!read.entry)
         return firstFinding(folder, read.findings);
-    auto example = std::make_shared<const authoring::AuthoredExample>(std::move(*read.example));
-    QJsonObject entry = authoring::catalogueEntry(*example);
-    QStringList later = authoring::storedFileNames(*example);
+    const QJsonObject& entry = *read.entry;
+    const QString title = entry.value(QLatin1String("title")).toString();
+    const QString page = entry.value(QLatin1String("page")).toString();
+    QStringList later = authoring::storedFileNames(QDir(folder).dirName());
     later.removeAll(QStringLiteral("example.json"));
     toolkit::addCompiledFolder(
         folder, {{QStringLiteral("example.json"), entry}}, later,
-        [example, folder]() -> toolkit::CompiledFiles {
-            authoring::StoredForm form =
-                authoring::storedForm(*example, authoring::Completeness::SoundOnly);
+        [folder, title]() -> toolkit::CompiledFiles {
             toolkit::CompiledFiles compiled;
-            if (!form.findings.empty()) {
+            authoring::ReadExample read = authoring::readAuthoredFolder(folder);
+            authoring::Findings findings = std::move(read.findings);
+            authoring::StoredForm form;
+            if (read.example && findings.empty()) {
+                form = authoring::storedForm(*read.example, authoring::Completeness::SoundOnly);
+                findings = std::move(form.findings);
+            }
+            if (!read.example || !findings.empty()) {
                 const QString line = QStringLiteral("L'exemple « %1 » ne peut pas être ouvert : %2")
-                                         .arg(example->title, firstFinding(folder, form.findings));
+                                         .arg(title, firstFinding(folder, findings));
                 qWarning("%s", qUtf8Printable(line));
                 compiled.error = line;
                 return compiled;
@@ -147,7 +153,7 @@ std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
             return compiled;
         });
     // Its page stands in its folder, found after a teacher's page of that name.
-    toolkit::addExamplePageFolder(example->page, folder);
+    toolkit::addExamplePageFolder(page, folder);
     return entry;
 }
 

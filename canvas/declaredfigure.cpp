@@ -568,8 +568,8 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
     for (const DrawStep& step : drawing) {
         // What is built on an object left undrawn while it cannot be computed is not drawn
         // either: a dot, segment or circle drawn from its old value would show what is not there.
-        const bool onHidden = step.kind == Kind::Dot || step.kind == Kind::Segment ||
-                              step.kind == Kind::Circle;
+        const bool onHidden =
+            step.kind == Kind::Dot || step.kind == Kind::Segment || step.kind == Kind::Circle;
         if (onHidden && (hiddenNow(step.a) || hiddenNow(step.b)))
             continue;
         for (const QString& name : step.drawn)
