@@ -696,7 +696,7 @@ void RichTextView::fitPictures(int from, int to) {
         editing.endEditBlock();
 }
 
-bool RichTextView::isRead() const {
+bool RichTextView::isWhole() const {
     return m_read && (!m_pieces || m_pieces->isWhole());
 }
 

@@ -168,9 +168,11 @@ public:
     void waitAMomentForPage();
     const ControlId& id() const { return m_id; }
     const QString& fileName() const { return m_fileName; }
-    // The page is read and in the view whole, rather than the line that says it is being read
-    // (a long page is given to the view a piece at a time, once read).
-    bool isRead() const;
+    // The page is read and shown (rather than the line that says it is being read).
+    bool isRead() const { return m_read; }
+    // The page is in the view whole (a long one is given to it a piece at a time, after it is
+    // read).
+    bool isWhole() const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 

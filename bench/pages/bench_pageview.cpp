@@ -85,7 +85,7 @@ Measure showPage(const QString& folder, qsizetype characters) {
     int lastMaximum = -1;
     qint64 grewAt = 0;
     QObject::connect(&done, &QTimer::timeout, [&] {
-        if (measure.whole < 0 && view->isRead())
+        if (measure.whole < 0 && view->isWhole())
             measure.whole = clock.elapsed();
         if (bar->maximum() != lastMaximum) {
             lastMaximum = bar->maximum();

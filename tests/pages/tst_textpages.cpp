@@ -520,7 +520,7 @@ void TextPagesTest::longPageShownInPiecesAsRead() {
     registry.show(u"exemple3s"_s);
     toolkit::RichTextView* view = pageView(registry, u"exemple3s"_s);
     QVERIFY(view);
-    QTRY_VERIFY_WITH_TIMEOUT(view->isRead(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(view->isWhole(), 20000);
     const QTextDocument* shown = view->document();
     QCOMPARE(shown->blockCount(), read->blockCount());
     QCOMPARE(shown->toPlainText(), read->toPlainText());
