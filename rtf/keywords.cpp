@@ -60,6 +60,7 @@ const std::unordered_map<std::string_view, Word>& words() {
         {"pnlvlbody", Word::OldListBody},
         {"pnlvlblt", Word::OldListBullet},
         {"pnlvlcont", Word::OldListContinue},
+        {"pnprev", Word::OldListAfterParent},
         {"pnlvl", Word::OldListLevel},
         {"pndec", Word::OldListDecimal},
         {"pnucltr", Word::OldListUpperLetter},

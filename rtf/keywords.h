@@ -93,6 +93,7 @@ enum class Word {
     OldListBody,
     OldListBullet,
     OldListContinue,
+    OldListAfterParent,
     OldListLevel,
     OldListDecimal,
     OldListUpperLetter,

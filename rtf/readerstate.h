@@ -62,7 +62,7 @@ enum class Destination {
     OldList,          // a Word 6 list definition
 };
 
-enum class Captured { Title, PropertyName, PropertyValue, ListBefore, ListAfter };
+enum class Captured { Title, PropertyName, PropertyValue, ListBefore, ListAfter, ListLabel };
 
 struct CharState {
     bool bold = false;
@@ -142,6 +142,7 @@ struct OldListFormat {
     ListKind kind = ListKind::Bullet;
     int level = 0;           // 0 for the body of a simple list
     bool continued = false;  // a paragraph inside an item: no bullet of its own
+    bool afterParent = false;  // a number shown after its parent item's: 2.1
     int start = 1;
     std::optional<int> font;
     QString before;
@@ -269,9 +270,12 @@ private:
 
     // Word 6 lists (rtflists.cpp).
     void oldListWord(Word word, int value);
+    void beginListLabel();
+    bool listLabelWord(Word word) const;
     void beginParagraphContent();
-    int numberItem(const OldListFormat& list);
+    QString numberItem(const OldListFormat& list);  // the item's number as shown
     void countWrittenItem(const ParaState& para);
+    void endListItem(const ParaState& para);
 
     // Tables (tables.cpp).
     struct OpenTable {
@@ -354,13 +358,18 @@ private:
     int m_shapeEdges[4] = {};          // left, top, right, bottom, twips
 
     OldListFormat m_oldList;
-    bool m_listTextSeen = false;
+    bool m_listTextSeen = false;  // the paragraph shows the number the page wrote for it
+    // The number or bullet the page wrote before the paragraph, not shown yet, in its format.
+    std::optional<QString> m_listLabel;
+    CharState m_listLabelChars;
     struct ListItem {
-        int level = 0;
         ListKind kind = ListKind::Decimal;
         int number = 0;
+        QString shown;  // as written before the item: "2."
     };
-    std::optional<ListItem> m_lastNumber;  // the last numbered item, while its list goes on
+    // The last item of each level (0 for a simple list's body, then 1 to 9), while the list
+    // goes on.
+    std::optional<ListItem> m_listLevels[10];
 
     std::vector<OpenTable> m_tables;
     std::vector<RowDef> m_rowDefs;  // by depth, from 1

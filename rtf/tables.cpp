@@ -297,9 +297,7 @@ void Reader::endCell(int depth) {
         return;
     // The cell's last paragraph ends with it.
     m_cursor.setBlockFormat(shownBlockFormat(group().para, Continuation::Ends));
-    countWrittenItem(group().para);
-    m_listTextSeen = false;
-    m_itemNumbered = false;
+    endListItem(group().para);
     // The next cell is entered with what it holds: the row's last one leaves no column behind.
     m_tables.back().cellEnded = true;
     m_paragraphStarted = false;
@@ -337,16 +335,26 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         }
     }
     if (!open.widthsSet && !open.grid.empty()) {
+        // A table wider than the view (as wide as an A4 page) takes the view's width, its
+        // columns in their proportions; a narrower one keeps its size.
+        QTextTableFormat format = table->format();
+        const double total = pixels(std::max(1, open.grid.back() - def.left));
+        const double room = m_width - 2 * m_document->documentMargin() -
+                            pixels(std::max(0, def.left)) - 2 * (format.border() + format.margin());
+        const bool shrunk = total > room;
         QList<QTextLength> widths;
         int left = def.left;
         for (const int right : open.grid) {
-            widths << QTextLength(QTextLength::FixedLength, pixels(std::max(1, right - left)));
+            const double width = pixels(std::max(1, right - left));
+            widths << (shrunk ? QTextLength(QTextLength::PercentageLength, width / total * 100)
+                              : QTextLength(QTextLength::FixedLength, width));
             left = right;
         }
         while (widths.size() < table->columns())
             widths << QTextLength(QTextLength::VariableLength, 0);
         widths.resize(table->columns());
-        QTextTableFormat format = table->format();
+        if (shrunk)
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         format.setColumnWidthConstraints(widths);
         table->setFormat(format);
         open.widthsSet = true;

@@ -51,6 +51,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::OldListBody:
         case Word::OldListBullet:
         case Word::OldListContinue:
+        case Word::OldListAfterParent:
         case Word::OldListLevel:
         case Word::OldListDecimal:
         case Word::OldListUpperLetter:
@@ -146,7 +147,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             g.tableProperties = true;
             break;
         case Word::ListText:
-            m_listTextSeen = true;
+            beginListLabel();
             break;
         case Word::OldList:
             flushText();
