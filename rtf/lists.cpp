@@ -28,6 +28,8 @@ QString letterNumber(int n) {
     return out;
 }
 
+}  // namespace
+
 QString listNumber(ListKind kind, int n) {
     switch (kind) {
         case ListKind::Bullet:
@@ -42,11 +44,14 @@ QString listNumber(ListKind kind, int n) {
             return romanNumber(n).toUpper();
         case ListKind::LowerRoman:
             return romanNumber(n);
+        case ListKind::Symbols: {
+            static const char16_t marks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
+            n = std::clamp(n, 1, 400);
+            return QString((n - 1) / 4 + 1, QChar(marks[(n - 1) % 4]));
+        }
     }
     return {};
 }
-
-}  // namespace
 
 void Reader::oldListWord(Word word, int value) {
     OldListFormat& list = m_oldList;

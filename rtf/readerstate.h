@@ -134,14 +134,25 @@ struct TabStop {
     QTextOption::TabType type = QTextOption::LeftTab;
 };
 
-enum class ListKind { Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+enum class ListKind {
+    Bullet,
+    Decimal,
+    UpperLetter,
+    LowerLetter,
+    UpperRoman,
+    LowerRoman,
+    Symbols,  // *, †, ‡, §, then twice each: notes numbered the Chicago way
+};
+
+// The number n as a list or a series of notes of that kind shows it (lists.cpp).
+QString listNumber(ListKind kind, int n);
 
 // A list as Word 6 and 95 write it: each paragraph carries its own definition, and the reader
 // writes the bullet or number that the page leaves out.
 struct OldListFormat {
     ListKind kind = ListKind::Bullet;
-    int level = 0;           // 0 for the body of a simple list
-    bool continued = false;  // a paragraph inside an item: no bullet of its own
+    int level = 0;             // 0 for the body of a simple list
+    bool continued = false;    // a paragraph inside an item: no bullet of its own
     bool afterParent = false;  // a number shown after its parent item's: 2.1
     int start = 1;
     std::optional<int> font;
@@ -193,8 +204,16 @@ struct FontEntry {
 struct Note {
     qsizetype start = 0;
     qsizetype end = 0;
-    Group around;  // what the text around it was
-    int number = 0;
+    Group around;    // what the text around it was
+    int number = 0;  // in its series, from 1
+    bool endnote = false;
+};
+
+// How a page numbers its footnotes or its endnotes.
+struct NoteSeries {
+    ListKind kind = ListKind::Decimal;
+    int start = 1;
+    int marks = 0;  // the marks of the text so far
 };
 
 class Reader {
@@ -308,7 +327,11 @@ private:
     // Footnotes (rtfnotes.cpp).
     void beginNote();
     void noteMark();
+    void noteWord(Word word, int value);
+    bool endnoteAhead(qsizetype from, bool fromMark) const;
+    QString noteNumber(bool endnote, int number) const;
     void readNotes();
+    void readNoteSeries(bool endnotes);
 
     double pixels(double twips) const { return twips / 15.0 * m_scale; }
     // The bound on the page's laid-out height (rtfparagraphs.cpp): how many of these
@@ -377,7 +400,9 @@ private:
     std::optional<QColor> m_cellBackground;  // of the cell being filled
 
     std::vector<Note> m_notes;
-    int m_noteMarks = 0;
+    NoteSeries m_footnotes;
+    NoteSeries m_endnotes;
+    bool m_onlyEndnotes = false;
     std::optional<size_t> m_readingNote;
 
     std::unique_ptr<PageDocument> m_document;

@@ -132,6 +132,23 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::FootnoteMark:
             noteMark();
             break;
+        case Word::NoteKinds:
+        case Word::FootnoteStart:
+        case Word::EndnoteStart:
+        case Word::FootnoteArabic:
+        case Word::FootnoteLowerLetter:
+        case Word::FootnoteUpperLetter:
+        case Word::FootnoteLowerRoman:
+        case Word::FootnoteUpperRoman:
+        case Word::FootnoteSymbols:
+        case Word::EndnoteArabic:
+        case Word::EndnoteLowerLetter:
+        case Word::EndnoteUpperLetter:
+        case Word::EndnoteLowerRoman:
+        case Word::EndnoteUpperRoman:
+        case Word::EndnoteSymbols:
+            noteWord(word, value);
+            break;
         case Word::Shape:
             beginShape();
             break;
