@@ -64,7 +64,7 @@ void WrapUpPageForm::printPage() {
     // Paper is read at its own size: the page the window shows serves when it was read at that
     // size; otherwise it is read again, on the pages' reading thread, and printed when it comes
     // if the window is still there.
-    if (view->isRead() && toolkit::scaleFactor() == 1.0) {
+    if (view->isWhole() && toolkit::scaleFactor() == 1.0) {
         printDocument(*toolkit::pageAtItsOwnSize(*view->document()));
         return;
     }

@@ -152,6 +152,7 @@ private:
 };
 
 class PageReadingJob;
+class PagePieces;
 
 // Reads a page on the thread that reads the pages the windows show, and hands it to done on
 // the interface's thread; nothing is handed over once context is gone.
@@ -174,6 +175,9 @@ public:
     const QString& fileName() const { return m_fileName; }
     // The page is read and shown (rather than the line that says it is being read).
     bool isRead() const { return m_read; }
+    // The page is in the view whole (a long one is given to it a piece at a time, after it is
+    // read).
+    bool isWhole() const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -185,17 +189,19 @@ protected:
 
 private:
     friend class PageReadingJob;
-    void showPage(std::unique_ptr<QTextDocument> page);
+    void showPage(std::unique_ptr<QTextDocument> page, const QString& figures);
     void showProgress(int percent);
     // Pictures wider than the view are shrunk to its width, keeping their proportions, and
-    // drawn from a copy scaled smoothly; narrower ones keep the page's size.
-    void fitPictures();
+    // drawn from a copy scaled smoothly; narrower ones keep the page's size. Those of the
+    // blocks between two positions, or all.
+    void fitPictures(int from = 0, int to = -1);
 
     ControlId m_id;
     QString m_fileName;
     double m_topMargin = 0;  // pixels kept above the text
     bool m_read = false;
     std::shared_ptr<PageReadingJob> m_job;
+    std::unique_ptr<PagePieces> m_pieces;  // a long page, while it is given to the view
     QPointer<QWidget> m_progressBar;
 };
 

@@ -246,7 +246,7 @@ class TestRecord : public QObject {
         // A wrap-up page is printed as soon as Ctrl+P comes once the window has read it; a
         // loaded machine may still be reading it.
         for (const auto* view : window->findChildren<toolkit::RichTextView*>())
-            QVERIFY(QTest::qWaitFor([view] { return view->isRead(); }, 20000));
+            QVERIFY(QTest::qWaitFor([view] { return view->isWhole(); }, 20000));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);
