@@ -330,6 +330,7 @@ private:
     void endCell(int depth);
     void endRow(int depth);
     void finishRow(OpenTable& open, const RowDef& def);
+    double textHeight(QTextTable* table, const QTextTableCell& cell) const;
 
     // Footnotes (rtfnotes.cpp).
     void beginNote();

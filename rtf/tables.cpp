@@ -4,6 +4,9 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include <QFontMetricsF>
+#include <QTextBlock>
+
 #include "rtf/readerstate.h"
 
 namespace rtf {
@@ -431,6 +434,15 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         format.setTopPadding(padding(1, 0));
         format.setRightPadding(padding(2, def.gap));
         format.setBottomPadding(padding(3, 0));
+        // The view knows no row height: a row the page makes taller than its text (\trrh, at
+        // least or exactly that height) is given it by its cells' bottom padding, which makes
+        // up what their lines leave of it.
+        if (def.height != 0 && cell.vertical == Merge::None) {
+            const double missing = pixels(std::abs(def.height)) - format.topPadding() -
+                                   format.bottomPadding() - textHeight(table, tableCell);
+            if (missing > 0)
+                format.setBottomPadding(format.bottomPadding() + missing);
+        }
         tableCell.setFormat(format);
 
         if (cell.horizontal == Merge::First || cell.horizontal == Merge::None)
@@ -449,6 +461,23 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
                 open.verticalStart[size_t(column)] = -1;
         }
     }
+}
+
+double Reader::textHeight(QTextTable* table, const QTextTableCell& cell) const {
+    // Each paragraph a line high: a row whose text wraps is taller than asked anyway. A table
+    // inside the cell counts as its own paragraphs would.
+    double height = 0;
+    for (QTextBlock b = m_document->findBlock(cell.firstPosition());
+         b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+        if (table->cellAt(b.position()) != cell && !QTextCursor(b).currentTable())
+            continue;
+        const QTextBlockFormat block = b.blockFormat();
+        QTextCharFormat chars = b.charFormat();
+        if (b.begin() != b.end())
+            chars = b.begin().fragment().charFormat();
+        height += block.topMargin() + block.bottomMargin() + QFontMetricsF(chars.font()).height();
+    }
+    return height;
 }
 
 void Reader::closeAllTables() {
