@@ -97,6 +97,10 @@ public:
     const QString& name() const { return m_layout.name; }
     ClientArea* clientArea() const { return m_client; }
     QMenuBar* menuBar() const { return m_menuBar; }
+    // How far apart the menu bar's entries stand: as the desktop's style has them, or close
+    // together, for a bar that holds more entries than the design's screen width takes.
+    enum class MenuSpacing { Style, Close };
+    void setMenuSpacing(MenuSpacing spacing);
 
     // Controls by name and index, as the handlers address them; null when there is none.
     QWidget* control(const QString& name, int index = -1) const;
