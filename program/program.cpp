@@ -35,6 +35,7 @@ void registerAllForms(app::WindowRegistry& registry) {
     figures::registerFigureForms(registry);
     diagram::registerDiagramForms(registry);
     writing::registerWritingForms(registry);
+    registry.setForesight(app::windowsLikelyNext, app::kWindowsReadyAtMost);
 }
 
 const char* startWindow() {

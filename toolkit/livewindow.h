@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,11 +85,24 @@ private:
 // texts, drawing) dies with it. Its handlers belong to its form, reached through WindowEvents.
 class MnemonicStyle;
 
+// How a live window is built: all at once, as it is to be shown, or ahead of its showing, its
+// controls a few at a time between the pupil's keys and clicks.
+enum class Building { AtOnce, InSlices };
+
 class LiveWindow : public QWidget, private DragHost {
     Q_OBJECT
 public:
-    LiveWindow(const WindowLayout& layout, WindowEvents* events);
+    LiveWindow(const WindowLayout& layout, WindowEvents* events,
+               Building building = Building::AtOnce);
     ~LiveWindow() override;
+
+    // Built in slices: adds controls for about this long (one at least); true once the window
+    // stands whole.
+    bool buildFor(std::chrono::nanoseconds budget);
+    // Whatever is left is built now, and a page still being read is waited for a moment, as a
+    // window built at once waits for it: the window is then as if built at once.
+    void finishBuilding();
+    bool isBuilt() const { return m_built; }
 
     // Where the window's events go; set once, right after construction.
     void setEvents(WindowEvents* events);
@@ -221,6 +235,7 @@ private:
         std::optional<double> bottomMargin;  // none: the control fills the client area
     };
 
+    void completeWindow();
     void applyGeometry();
     void narrowPagesBeside(const QRect& panel);
     void keepStoredState(Qt::WindowStates old);
@@ -259,6 +274,9 @@ private:
     ClientArea* m_client = nullptr;
     QPalette m_clientColours;  // the window's ground and ink, which its text boxes take as theirs
     std::vector<Entry> m_controls;
+    std::size_t m_nextControl = 0;  // the next stored control to build
+    Building m_building;
+    bool m_built = false;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
     QRect m_geometryPixels;  // where that put the window (a panel: in its host's client area)
     std::vector<Anchor> m_anchors;
