@@ -191,7 +191,8 @@ void leaveOutOfMenu(const Example& example) {
                 menu->menuAction()->setVisible(false);
                 // A menu left with nothing in it goes too.
                 QMenu* holder = qobject_cast<QMenu*>(menu->parent());
-                if (holder && std::none_of(holder->actions().begin(), holder->actions().end(),
+                const QList<QAction*> held = holder ? holder->actions() : QList<QAction*>();
+                if (holder && std::none_of(held.begin(), held.end(),
                                            [](QAction* a) { return a->isVisible(); }))
                     holder->menuAction()->setVisible(false);
             }
