@@ -137,8 +137,10 @@ bool checkOne(const Example& example) {
     return true;
 }
 
-// Once the main menu has painted, the teachers' examples are checked one per turn of the event
-// loop, so that the pupil who goes for the menu meanwhile is answered at once.
+// A moment after the main menu has painted, while the pupil looks at it, the teachers' examples
+// are checked one per turn of the event loop (a few milliseconds each), so that the pupil who
+// goes for the menu meanwhile is answered at once.
+constexpr int kChecksAfterPaintMs = 300;
 class IdleChecks : public QObject {
 public:
     explicit IdleChecks(QWidget* window) : QObject(window) { window->installEventFilter(this); }
@@ -147,7 +149,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint && !m_started) {
             m_started = true;
-            QTimer::singleShot(0, this, &IdleChecks::next);
+            QTimer::singleShot(kChecksAfterPaintMs, this, &IdleChecks::next);
         }
         return false;
     }

@@ -105,6 +105,7 @@ void Reader::beginRun() {
         return;
     flushText();
     m_runChars = chars;
+    m_runBytesAlone.reset();
 }
 
 void Reader::decodeBytes(QString& out, std::optional<int> font, QByteArrayView bytes) {

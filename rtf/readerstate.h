@@ -234,7 +234,7 @@ private:
     void textByte(char byte);
     // Plain bytes of the run's text, and whether its code page reads each byte alone.
     void runBytes(QByteArrayView bytes);
-    bool readsBytesAlone() const;
+    bool readsBytesAlone();
 
     // The words of the text (rtftextwords.cpp).
     void textWord(Word word, std::optional<qint64> parameter, int value, bool on);
@@ -393,6 +393,7 @@ private:
     QByteArray m_runBytes;  // bytes still to decode in the run's code page
     QString m_runText;
     std::optional<char16_t> m_highSurrogate;
+    std::optional<bool> m_runBytesAlone;  // readsBytesAlone, known until the run or fonts change
     CodePageDecoder m_decoder;
     // The formats made so far, by the characters' state they stand for: a page uses a few
     // again and again, and each made anew costs more than the text it is given to. Emptied

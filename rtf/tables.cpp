@@ -28,6 +28,24 @@ QTextFrameFormat::BorderStyle borderStyle(BorderKind kind) {
     return QTextFrameFormat::BorderStyle_Solid;
 }
 
+// Merges the cells of a rectangle of the table, unless a cell merged before reaches out of it:
+// a page's merges may cross each other, and Qt corrupts its memory merging over part of a
+// merged cell.
+void mergeWhole(QTextTable& table, int row, int column, int rows, int columns) {
+    if (row < 0 || column < 0 || rows < 1 || columns < 1 || row + rows > table.rows() ||
+        column + columns > table.columns())
+        return;
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid() || cell.row() < row || cell.column() < column ||
+                cell.row() + cell.rowSpan() > row + rows ||
+                cell.column() + cell.columnSpan() > column + columns)
+                return;
+        }
+    table.mergeCells(row, column, rows, columns);
+}
+
 }  // namespace
 
 int Reader::paragraphDepth(const ParaState& para) const {
@@ -410,15 +428,15 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         if (cell.horizontal == Merge::First || cell.horizontal == Merge::None)
             firstOfMerge = column;
         if (cell.horizontal == Merge::Continue && firstOfMerge >= 0)
-            table->mergeCells(row, firstOfMerge, 1, column + span - firstOfMerge);
+            mergeWhole(*table, row, firstOfMerge, 1, column + span - firstOfMerge);
         else if (span > 1)
-            table->mergeCells(row, column, 1, span);
+            mergeWhole(*table, row, column, 1, span);
         if (size_t(column) < open.verticalStart.size()) {
             if (cell.vertical == Merge::First)
                 open.verticalStart[size_t(column)] = row;
             else if (cell.vertical == Merge::Continue && open.verticalStart[size_t(column)] >= 0)
-                table->mergeCells(open.verticalStart[size_t(column)], column,
-                                  row - open.verticalStart[size_t(column)] + 1, span);
+                mergeWhole(*table, open.verticalStart[size_t(column)], column,
+                           row - open.verticalStart[size_t(column)] + 1, span);
             else
                 open.verticalStart[size_t(column)] = -1;
         }

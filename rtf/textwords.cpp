@@ -156,24 +156,30 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::Ansi:
             m_codePage = 1252;
+            m_runBytesAlone.reset();
             break;
         case Word::Mac:
             m_codePage = 10000;
+            m_runBytesAlone.reset();
             break;
         case Word::Pc:
             m_codePage = 437;
+            m_runBytesAlone.reset();
             break;
         case Word::Pca:
             m_codePage = 850;
+            m_runBytesAlone.reset();
             break;
         case Word::AnsiCodePage:
             if (value > 0) {
                 flushBytes();
                 m_codePage = byteCodePage(value);
+                m_runBytesAlone.reset();
             }
             break;
         case Word::DefaultFont:
             m_defaultFont = value;
+            m_runBytesAlone.reset();
             m_charFormats.clear();
             break;
         case Word::DefaultTab:

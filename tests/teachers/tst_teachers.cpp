@@ -231,7 +231,11 @@ void TestTeachers::initTestCase() {
     const QString written = m_work.filePath(kFolder);
     QVERIFY(copyFolder(QStringLiteral(FIXTURE), written));
 
-    // Wrong in form (a comma missing) and wrong in meaning (a property that is not there).
+    // Wrong in form (a comma missing; a key written with its accent, which the menu's quick look
+    // at the file does not see) and wrong in meaning (a property that is not there).
+    QVERIFY(copyFolder(written, m_work.filePath(QStringLiteral("zw-accent"))));
+    QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zw-accent/exemple.json")), "\"enonce\"",
+                      "\"énoncé\""));
     QVERIFY(copyFolder(written, m_work.filePath(QStringLiteral("zy-virgule"))));
     QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zy-virgule/exemple.json")), "\"format\": 1,",
                       "\"format\": 1"));
@@ -239,7 +243,8 @@ void TestTeachers::initTestCase() {
     QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zz-sens/exemple.json")), "\"par\": \"P2\"",
                       "\"par\": \"P9\""));
 
-    for (const QString& name : {kFolder, QStringLiteral("zy-virgule"), QStringLiteral("zz-sens")})
+    for (const QString& name : {kFolder, QStringLiteral("zw-accent"), QStringLiteral("zy-virgule"),
+                                QStringLiteral("zz-sens")})
         QVERIFY(copyFolder(m_work.filePath(name), installed(name)));
     QCOMPARE(::mkfifo(QFile::encodeName(installed(QStringLiteral("zx-tube"))).constData(), 0600),
              0);
@@ -285,7 +290,7 @@ void TestTeachers::brokenAndHostileLeftOut() {
         QTRY_VERIFY(app::teachersExamplesInMenu().size() == 1);
     }
     const QStringList said = linesSaid();
-    QCOMPARE(said.size(), 3);
+    QCOMPARE(said.size(), 4);
     const auto saidOf = [&](const QString& name) {
         const QString where = kLeftOut + installed(name);
         const auto found = std::find_if(
@@ -295,6 +300,8 @@ void TestTeachers::brokenAndHostileLeftOut() {
     QVERIFY2(saidOf(QStringLiteral("zx-tube")).contains(QStringLiteral("tube nommé")),
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zy-virgule")).contains(QStringLiteral("exemple.json, ligne ")),
+             qPrintable(said.join(u'\n')));
+    QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));
     // The same words as the author's command.
     const QString meaning = saidOf(QStringLiteral("zz-sens"));
