@@ -468,7 +468,7 @@ void Reader::controlWord(std::string_view name, std::optional<qint64> parameter)
             return;
         case Destination::Capture:
             // A kept text is one line: what would break it is not kept.
-            if (word == Word::UnicodeSkip ||
+            if (word == Word::UnicodeSkip || listLabelWord(word) ||
                 (insertsText(word) && word != Word::Par && word != Word::Row &&
                  word != Word::Cell && word != Word::NestedRow && word != Word::NestedCell &&
                  word != Word::FootnoteMark))
@@ -563,7 +563,7 @@ void Reader::textByte(char byte) {
             m_picture.addHexDigit(byte);
             return;
         case Destination::Capture:
-            if (uchar(byte) >= 0x20 &&
+            if ((uchar(byte) >= 0x20 || byte == '\t') &&
                 m_capturedBytes.size() + m_capturedText.size() < kMaxCapturedChars)
                 m_capturedBytes.append(byte);
             return;

@@ -4,6 +4,9 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include <QFontMetricsF>
+#include <QTextBlock>
+
 #include "rtf/readerstate.h"
 
 namespace rtf {
@@ -315,9 +318,7 @@ void Reader::endCell(int depth) {
         return;
     // The cell's last paragraph ends with it.
     m_cursor.setBlockFormat(shownBlockFormat(group().para, Continuation::Ends));
-    countWrittenItem(group().para);
-    m_listTextSeen = false;
-    m_itemNumbered = false;
+    endListItem(group().para);
     // The next cell is entered with what it holds: the row's last one leaves no column behind.
     m_tables.back().cellEnded = true;
     m_paragraphStarted = false;
@@ -355,16 +356,26 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         }
     }
     if (!open.widthsSet && !open.grid.empty()) {
+        // A table wider than the view (as wide as an A4 page) takes the view's width, its
+        // columns in their proportions; a narrower one keeps its size.
+        QTextTableFormat format = table->format();
+        const double total = pixels(std::max(1, open.grid.back() - def.left));
+        const double room = m_width - 2 * m_document->documentMargin() -
+                            pixels(std::max(0, def.left)) - 2 * (format.border() + format.margin());
+        const bool shrunk = total > room;
         QList<QTextLength> widths;
         int left = def.left;
         for (const int right : open.grid) {
-            widths << QTextLength(QTextLength::FixedLength, pixels(std::max(1, right - left)));
+            const double width = pixels(std::max(1, right - left));
+            widths << (shrunk ? QTextLength(QTextLength::PercentageLength, width / total * 100)
+                              : QTextLength(QTextLength::FixedLength, width));
             left = right;
         }
         while (widths.size() < table->columns())
             widths << QTextLength(QTextLength::VariableLength, 0);
         widths.resize(table->columns());
-        QTextTableFormat format = table->format();
+        if (shrunk)
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         format.setColumnWidthConstraints(widths);
         table->setFormat(format);
         open.widthsSet = true;
@@ -423,6 +434,15 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         format.setTopPadding(padding(1, 0));
         format.setRightPadding(padding(2, def.gap));
         format.setBottomPadding(padding(3, 0));
+        // The view knows no row height: a row the page makes taller than its text (\trrh, at
+        // least or exactly that height) is given it by its cells' bottom padding, which makes
+        // up what their lines leave of it.
+        if (def.height != 0 && cell.vertical == Merge::None) {
+            const double missing = pixels(std::abs(def.height)) - format.topPadding() -
+                                   format.bottomPadding() - textHeight(table, tableCell);
+            if (missing > 0)
+                format.setBottomPadding(format.bottomPadding() + missing);
+        }
         tableCell.setFormat(format);
 
         if (cell.horizontal == Merge::First || cell.horizontal == Merge::None)
@@ -441,6 +461,23 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
                 open.verticalStart[size_t(column)] = -1;
         }
     }
+}
+
+double Reader::textHeight(QTextTable* table, const QTextTableCell& cell) const {
+    // Each paragraph a line high: a row whose text wraps is taller than asked anyway. A table
+    // inside the cell counts as its own paragraphs would.
+    double height = 0;
+    for (QTextBlock b = m_document->findBlock(cell.firstPosition());
+         b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+        if (table->cellAt(b.position()) != cell && !QTextCursor(b).currentTable())
+            continue;
+        const QTextBlockFormat block = b.blockFormat();
+        QTextCharFormat chars = b.charFormat();
+        if (b.begin() != b.end())
+            chars = b.begin().fragment().charFormat();
+        height += block.topMargin() + block.bottomMargin() + QFontMetricsF(chars.font()).height();
+    }
+    return height;
 }
 
 void Reader::closeAllTables() {
