@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
@@ -72,15 +71,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // A right press on a scroll bar would open Qt's own context menu in a loop of its own,
+        // where no storm event comes: the storm leaves it unopened (it is none of the program's).
+        if (event->type() == QEvent::ContextMenu && qobject_cast<QScrollBar*>(watched))
+            return true;
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->isModal())
                 m_opened();
-            // A right press on a scroll bar opens Qt's own context menu in a loop of its own,
-            // where no storm event comes: it is closed at once, as a pupil would leave it.
-            if (widget->windowType() == Qt::Popup && qobject_cast<QMenu*>(widget) &&
-                qobject_cast<QScrollBar*>(widget->parentWidget()))
-                QTimer::singleShot(0, widget, &QWidget::close);
         }
         return false;
     }
