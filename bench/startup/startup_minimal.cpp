@@ -58,10 +58,11 @@ int main(int argc, char* argv[]) {
     auto* bar = new QMenuBar(&window);
     bar->setNativeMenuBar(false);
     bar->addAction(QStringLiteral("INTRODUCTION"));
-    for (int n = 1; n <= 6; ++n) {
+    // The six stored examples and the seventh, shipped in the author's form.
+    for (int n = 1; n <= 7; ++n) {
         QMenu* menu = bar->addMenu(QStringLiteral("EXEMPLE %1").arg(n));
-        menu->addAction(n == 1 ? QStringLiteral("Etude de figures")
-                               : QStringLiteral("Etudes de figures"));
+        menu->addAction(n == 1 || n == 7 ? QStringLiteral("Etude de figures")
+                                         : QStringLiteral("Etudes de figures"));
         menu->addAction(QStringLiteral("Schéma de la démonstration"));
         menu->addAction(QStringLiteral("Rédaction de la démonstration"));
         menu->addAction(QStringLiteral("Mise au point"));
