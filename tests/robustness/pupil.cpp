@@ -125,6 +125,9 @@ QString Pupil::typeKey(QWindow* to) {
 
 QString Pupil::pressKey() {
     QWindow* to = QGuiApplication::focusWindow();
+    // Qt may still name as focused a window it has destroyed; the key then goes elsewhere.
+    if (to && !QGuiApplication::allWindows().contains(to))
+        to = nullptr;
     if (!to) {
         const QString name = randomOpenWindow();
         toolkit::LiveWindow* window = m_session.registry().liveWindow(name);
