@@ -467,7 +467,7 @@ void WindowRegistry::endIfNothingOpen() {
             if (slot.window && slot.window->isWindow() && slot.window->isVisible())
                 left.push_back(slot.window);
         if (left.size() == 1 && !left.front()->isActiveWindow()) {
-            left.front()->activateWindow();
+            left.front()->takeKeys();
             // Only the echo of the close: a later Show is not to be undone by it.
             m_pendingEchoes << left.front()->name();
         }

@@ -293,6 +293,9 @@ private:
     void pictureWord(Word word, int value);
     void finishPicture(bool hidden);
     void finishShape();
+    void shapeLineProperty(const QString& value);
+    void beginTextBox();
+    void endTextBox();
 
     // Word 6 lists (rtflists.cpp).
     void oldListWord(Word word, int value);
@@ -387,6 +390,12 @@ private:
     QString m_shapeDescription;
     std::vector<int> m_shapePictures;  // where the current shape's pictures stand
     int m_shapeEdges[4] = {};          // left, top, right, bottom, twips
+    // The line around a shape: drawn around its text, in a frame of its own.
+    bool m_shapeLine = true;
+    std::optional<QColor> m_shapeLineColor;
+    int m_shapeLineWidth = 9525;  // English metric units: 0.75 point
+    QTextFrame* m_textBox = nullptr;
+    size_t m_textBoxTables = 0;  // the tables the box stands in
 
     OldListFormat m_oldList;
     bool m_listTextSeen = false;  // the paragraph shows the number the page wrote for it

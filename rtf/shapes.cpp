@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the reader keeps aside (a title, a shape's property, a list's text), the pictures, and
 // the shapes around them: a shape shows its picture or its text at its anchor.
+#include <QTextFrame>
 #include <QTextImageFormat>
 #include <algorithm>
 #include <optional>
@@ -59,8 +60,10 @@ void Reader::finishCapture(const Group& closing) {
         case Captured::PropertyValue:
             if (closing.inPictureProperties)
                 m_picture.description = oneLine(text);
-            else
+            else if (m_propertyName == QLatin1String("wzDescription"))
                 m_shapeDescription = oneLine(text);
+            else
+                shapeLineProperty(text.trimmed());
             break;
         case Captured::ListBefore:
             m_oldList.before = text;
@@ -81,6 +84,67 @@ void Reader::beginShape() {
     m_shapeDescription.clear();
     m_shapePictures.clear();
     std::fill(std::begin(m_shapeEdges), std::end(m_shapeEdges), 0);
+    m_shapeLine = true;
+    m_shapeLineColor.reset();
+    m_shapeLineWidth = 9525;
+}
+
+void Reader::shapeLineProperty(const QString& value) {
+    bool ok = false;
+    const qlonglong number = value.toLongLong(&ok);
+    if (!ok)
+        return;
+    if (m_propertyName == QLatin1String("fLine")) {
+        m_shapeLine = number != 0;
+    } else if (m_propertyName == QLatin1String("lineColor")) {
+        // Blue, green, red from the high byte down; a colour of the scheme past them.
+        if (number >= 0 && number <= 0xFFFFFF)
+            m_shapeLineColor =
+                QColor(int(number & 0xFF), int((number >> 8) & 0xFF), int((number >> 16) & 0xFF));
+    } else if (m_propertyName == QLatin1String("lineWidth")) {
+        m_shapeLineWidth = int(std::clamp<qlonglong>(number, 0, 12700 * 20));
+    }
+}
+
+void Reader::beginTextBox() {
+    // A text box's text stands in a frame of its own, inside its line.
+    if (m_textBox || m_full || m_groups.size() < 2)
+        return;
+    beginParagraphContent();
+    flushText();
+    QTextFrameFormat format;
+    if (m_shapeLine) {
+        format.setBorder(std::max(1.0, m_shapeLineWidth / 12700.0 * 96.0 / 72.0 * m_scale));
+        format.setBorderBrush(m_shapeLineColor.value_or(Qt::black));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    } else {
+        format.setBorder(0);
+    }
+    format.setPadding(pixels(72));
+    format.setTopMargin(pixels(60));
+    format.setBottomMargin(pixels(60));
+    const double width = pixels(m_shapeEdges[2] - m_shapeEdges[0]);
+    if (width > 0 && width < m_width - 2 * m_document->documentMargin())
+        format.setWidth(QTextLength(QTextLength::FixedLength, width));
+    m_textBox = m_cursor.insertFrame(format);
+    m_textBoxTables = m_tables.size();
+    m_paragraphStarted = false;
+}
+
+void Reader::endTextBox() {
+    if (!m_textBox)
+        return;
+    flushText();
+    while (m_tables.size() > m_textBoxTables)
+        closeTable();
+    // The box's last paragraph ended with a \par, which left an empty one after it.
+    QTextCursor last = m_textBox->lastCursorPosition();
+    if (last.block().length() == 1 && last.block() != m_textBox->firstCursorPosition().block() &&
+        !last.currentTable())
+        last.deletePreviousChar();
+    m_cursor.setPosition(m_textBox->lastPosition() + 1);
+    m_textBox = nullptr;
+    m_paragraphStarted = true;  // the paragraph around the box goes on
 }
 
 void Reader::shapeResult() {
@@ -109,7 +173,10 @@ void Reader::shapeWord(Word word, int value) {
         case Word::ShapePropertyValue:
             if (m_propertyName == QLatin1String("pib") && !g.inPictureProperties) {
                 g.destination = Destination::ShapePicture;
-            } else if (m_propertyName == QLatin1String("wzDescription")) {
+            } else if (m_propertyName == QLatin1String("wzDescription") ||
+                       (!g.inPictureProperties && (m_propertyName == QLatin1String("fLine") ||
+                                                   m_propertyName == QLatin1String("lineColor") ||
+                                                   m_propertyName == QLatin1String("lineWidth")))) {
                 capture(Captured::PropertyValue);
             } else {
                 g.destination = Destination::Skip;
@@ -119,6 +186,7 @@ void Reader::shapeWord(Word word, int value) {
             if (!g.inPictureProperties) {
                 g.destination = Destination::Text;
                 m_shapeShown = true;
+                beginTextBox();
             }
             break;
         default:
@@ -200,6 +268,7 @@ void Reader::finishPicture(bool hidden) {
 }
 
 void Reader::finishShape() {
+    endTextBox();
     // A shape's description may come after its picture.
     if (!m_shapeDescription.isEmpty()) {
         for (const int position : m_shapePictures) {

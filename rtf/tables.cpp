@@ -193,6 +193,9 @@ void Reader::tableWord(Word word, int value) {
 }
 
 void Reader::enterTableDepth(int depth) {
+    // A text box's paragraphs count their tables from the box.
+    if (m_textBox)
+        depth = std::min(kMaxTableDepth, depth + int(m_textBoxTables));
     while (int(m_tables.size()) > depth)
         closeTable();
     // A row or cell that ended is followed by the next, where what comes (a nested table too)

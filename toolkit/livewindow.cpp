@@ -75,6 +75,11 @@ Qt::WindowFlags flagsFor(const WindowLayout& layout) {
     return flags;
 }
 
+bool isFixedBox(const WindowLayout& layout) {
+    return layout.style == WindowStyle::Normal && !layout.minButton && !layout.maxButton &&
+           !layout.maximized;
+}
+
 namespace {
 
 // A tooltip shows just under the pointer, over the next box: a press on it is passed on to what
@@ -164,6 +169,7 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events, Buildin
                 // A screen reader names a menu by its window's title, which a menu never shows:
                 // going from menu to menu, the pupil hears which one ("Exemple 2") with its entry.
                 menu->setWindowTitle(entry.caption);
+                openUnderItsTitle(menu, this);
                 buildMenu(menu, entry);
             }
         }

@@ -149,6 +149,10 @@ public:
     // A window the pupil cannot do without (the main menu): where nothing could bring it back
     // once minimised, it comes back at once.
     void setKeptInSight(bool kept) { m_keptInSight = kept; }
+    // Asks for the keyboard; where the desktop lets no program hand it to one of its windows
+    // (a Wayland compositor without the activation protocol), the window is shown anew if it
+    // has not taken the keys soon after.
+    void takeKeys();
 
     // A companion is presented as a frameless panel of its activity window's client area, raised
     // above the activity's controls: the compositor never places it and it never takes the
@@ -236,6 +240,8 @@ private:
     void applyGeometry();
     void narrowPagesBeside(const QRect& panel);
     void keepStoredState(Qt::WindowStates old);
+    void watchMinimising();
+    void minimised();
     void applyAnchors();
     void dropAnchor(QWidget* control);
 
@@ -285,6 +291,8 @@ private:
 
     std::vector<std::vector<QPointer<QWidget>>> m_keyboardGroups;
     bool m_keptInSight = false;
+    bool m_minimisedForever = false;  // minimised where nothing hands it back
+    QPointer<QWindow> m_watchedHandle;
     EscapeKey m_escapeKey = EscapeKey::Nothing;
     bool m_keyboardInUse = false;
     QPointer<QWidget> m_focusFrame;

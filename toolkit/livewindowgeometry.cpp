@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A live window's geometry: its controls placed and anchored, the window sized and kept in its
 // stored state, a companion docked as a panel of its activity window.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 #include "toolkit/livewindow.h"
 #include "toolkit/livewindowparts.h"
@@ -15,6 +17,8 @@ namespace {
 
 constexpr Qt::WindowStates kSizedStates =
     Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
+// How long a compositor may take to hand the keys to a window the program asked them for.
+constexpr int kActivationGraceMs = 120;
 
 }  // namespace
 
@@ -194,9 +198,10 @@ bool minimisedIsForever() {
 }  // namespace
 
 void LiveWindow::restoreFromMinimised() {
-    if (!isWindow() || !isMinimized())
+    if (!isWindow() || !(isMinimized() || m_minimisedForever))
         return;
     if (minimisedIsForever()) {
+        m_minimisedForever = false;
         hide();
         setWindowState(windowState() & ~Qt::WindowMinimized);
     }
@@ -206,15 +211,65 @@ void LiveWindow::restoreFromMinimised() {
         showNormal();
 }
 
-void LiveWindow::keepStoredState(Qt::WindowStates old) {
-    const Qt::WindowStates now = windowState();
-    if (m_keptInSight && (now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized) &&
-        minimisedIsForever()) {
+void LiveWindow::watchMinimising() {
+    QWindow* handle = windowHandle();
+    if (!handle || handle == m_watchedHandle)
+        return;
+    m_watchedHandle = handle;
+    // A title bar the program draws itself (on a compositor that draws none) minimises the
+    // window behind the widget's back: the window hears of it only here, and the compositor's
+    // next word says the window is merely no longer maximised, though it stays out of sight.
+    connect(handle, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized)
+            minimised();
+    });
+}
+
+void LiveWindow::minimised() {
+    if (minimisedIsForever())
+        m_minimisedForever = true;
+    // The main menu, where nothing could hand it back, and a box without a minimise box (a
+    // title bar drawn by the program offers one whatever the window asks) come back at once.
+    if ((m_keptInSight && minimisedIsForever()) || isFixedBox(m_layout)) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible())
                 restoreFromMinimised();
         });
     }
+}
+
+void LiveWindow::takeKeys() {
+    if (!isWindow() || !isVisible())
+        return;
+    activateWindow();
+    // A compositor that lets no program hand the keys to its own window (no activation
+    // protocol) gives them to a window as it maps, and otherwise only once a closing window has
+    // faded out, a second later: a window that has not taken them by now is shown anew. Its X
+    // window manager says the keys are there at once, and hands them only after that fade.
+    const bool focusSaysTrue = !x11KeysWaitForFade();
+    if (!minimisedIsForever() && focusSaysTrue)
+        return;
+    QTimer::singleShot(kActivationGraceMs, this, [this, focusSaysTrue] {
+        if (!isVisible() || (focusSaysTrue && (isActiveWindow() || QApplication::activeWindow())))
+            return;
+        // A window shown since has the keys by its own showing.
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        if (std::any_of(tops.begin(), tops.end(), [this](const QWidget* w) {
+                return w != this && w->isVisible() && qobject_cast<const LiveWindow*>(w);
+            }))
+            return;
+        hide();
+        if (m_layout.maximized)
+            showMaximized();
+        else
+            show();
+    });
+}
+
+void LiveWindow::keepStoredState(Qt::WindowStates old) {
+    const Qt::WindowStates now = windowState();
+    if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized))
+        minimised();
     // A window that cannot be moved stays maximised: a restore would leave it half-sized, its
     // bottom controls out of sight.
     if (m_layout.maximized && !m_layout.moveable && (old & Qt::WindowMaximized) &&

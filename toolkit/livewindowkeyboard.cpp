@@ -332,6 +332,14 @@ void LiveWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (isFixedBox(m_layout) && isWindow()) {
+        // Some window managers draw a minimise box whatever the window asks (they ignore the
+        // Motif hints): as a box torn off the menu it came from, it gets none. Told once its
+        // native window exists, before it is mapped.
+        setAttribute(Qt::WA_X11NetWmWindowTypeMenu);
+    }
+    if (isWindow())
+        watchMinimising();
     applyKeyboardOrder();
     // A companion's panel never takes the keyboard from its activity window by being shown.
     if (isPanel())

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QProxyStyle>
 #include <QWidget>
 #include <map>
+#include <optional>
 
 #include "toolkit/layout.h"
 
@@ -21,6 +23,20 @@ LiveWindow* nearestLiveWindow(QWidget* widget);
 
 // The frame flags a stored window asks for, alone or undocked.
 Qt::WindowFlags flagsFor(const WindowLayout& layout);
+// A window stored at its own size with neither minimise nor maximise box (the about box): it
+// never leaves that state.
+bool isFixedBox(const WindowLayout& layout);
+
+// Where the X server has a top-level's client area on the screen, on X11: a window manager may
+// tell Qt another place (weston's, off by its frame's shadow). None elsewhere.
+std::optional<QPoint> x11ScreenPosition(const QWidget* window);
+// Whether the X window manager hands the keys to the window left only once a closed window has
+// faded out, though the X server's focus is already there.
+bool x11KeysWaitForFade();
+
+// A menu of the window's menu bar opens under its title on the screen, wherever the window
+// manager told Qt the window stands.
+void openUnderItsTitle(QMenu* menu, QWidget* window);
 
 // Brings every key press to the window of the widget that has the focus, and every press of the
 // mouse too, which ends the showing of the keyboard focus.

@@ -3,6 +3,7 @@
 // Cls and the whole figure), against the floor: the very primitives that redraw issued, drawn
 // straight with QPainter into a QImage of the same size, in the same loop.
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <functional>
 
 #include <QApplication>
@@ -244,23 +245,29 @@ void declaredAgainstPlainCalls(benchmark::State& state, const FigureWindow& wind
     canvas::Canvas::setRecording(false);
     auto* study = dynamic_cast<study::StudyForm*>(p->form);
     double plain = 0, declared = 0;
+    // Each redraw against the plain calls just before it: side by side, a load that comes and
+    // goes on the machine weighs on both alike, and the median of these ratios keeps it out.
+    std::vector<double> ratios;
     for (auto _ : state) {
         if (study)
             study->setCounters(study->clickCount(), 0, study->grabbedPoint());
         auto t = Clock::now();
         drawByPlainCalls(*surface, ops);
         benchmark::DoNotOptimize(surface->image().constBits());
-        plain += secondsSince(t);
+        const double plainOnce = secondsSince(t);
+        plain += plainOnce;
         p->form->onMouseUp({Qt::LeftButton, {}, p->grabbed});
         benchmark::DoNotOptimize(surface->image().constBits());
         const double own = secondsSince(t);
         declared += own;
+        ratios.push_back(own / plainOnce);
         state.SetIterationTime(own);
     }
     const double n = double(state.iterations());
+    std::sort(ratios.begin(), ratios.end());
     state.counters["plain_us"] = plain / n * 1e6;
     state.counters["declared_us"] = declared / n * 1e6;
-    state.counters["ratio"] = declared / plain;
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 // Lighting the text of the activity window that names the most objects, and putting it out, each

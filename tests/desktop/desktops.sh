@@ -4,10 +4,12 @@
 # Wayland compositor (weston, drawn inside a virtual X display, with its top panel) at
 # 1920 x 1080, where the program runs natively and through XWayland. Each run is read from
 # outside through the accessibility bus by companions.py; keys are typed with xdotool. On X11,
-# tooltip.py also presses a box under a tooltip.
+# tooltip.py also presses a box under a tooltip. On each desktop, manners.py minimises and
+# brings back, verifies a proof with the keys and types right after a window closes.
 set -u
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+content=$here/../../content
 for tool in Xvfb openbox weston Xwayland xdotool xprop dbus-run-session /usr/bin/python3; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done
@@ -45,6 +47,8 @@ for _ in $(seq 50); do
 done
 DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11 companions.py 1 ":$x11" 320 20 || status=1
 DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-tooltip tooltip.py ":$x11" || status=1
+DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-manners manners.py x11 ":$x11" "$content" ||
+  status=1
 
 # ---- weston at 1920 x 1080, its desktop shell's panel at the top ----
 start_xvfb 1984x1144
@@ -61,8 +65,12 @@ xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$tmp/we
 # Keys typed on the outer display reach weston while the pointer is over its window.
 DISPLAY=:$outer xdotool mousemove 960 600
 WAYLAND_DISPLAY=wl-pasapas QT_QPA_PLATFORM=wayland run_case wayland companions.py 1.8 ":$outer" || status=1
+WAYLAND_DISPLAY=wl-pasapas QT_QPA_PLATFORM=wayland \
+  run_case wayland-manners manners.py wayland ":$outer" "$content" || status=1
 if [[ -n $xwayland ]]; then
   DISPLAY=$xwayland QT_QPA_PLATFORM=xcb run_case xwayland companions.py 1.8 ":$outer" || status=1
+  DISPLAY=$xwayland QT_QPA_PLATFORM=xcb \
+    run_case xwayland-manners manners.py xwayland ":$outer" "$content" || status=1
 else
   echo "weston started no XWayland"; status=1
 fi

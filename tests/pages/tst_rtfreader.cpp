@@ -904,8 +904,8 @@ void RichTextReaderTest::pagesFromWordProcessors_data() {
         << "shape-picture-fallback" << u"a"_s + o + u"b\n"_s << "" << QStringList{""};
     QTest::newRow("shapes: the picture, not the fill nor the result")
         << "shape-two-pictures" << o + o + u"fin\n"_s << "" << QStringList{"", ""};
-    QTest::newRow("a text box, once")
-        << "shape-text-box" << u"Dans la boîte\nfin\n"_s << "" << QStringList();
+    QTest::newRow("a text box, once, in its frame")
+        << "shape-text-box" << u"\uFDD0Dans la boîte\uFDD1fin\n"_s << "" << QStringList();
     QTest::newRow("a picture's description") << "picture-description" << o + u"\n"_s << ""
                                              << QStringList{u"Triangle ABC et ses médiatrices"_s};
     QTest::newRow("Word 6 bullets")
