@@ -250,6 +250,9 @@ private Q_SLOTS:
         const QString sound = teacherFolder(dir, QStringLiteral("thales"));
         const QString wrong = teacherFolder(dir, QStringLiteral("faux"), "\"de\": [\"symetrique\"]",
                                             "\"de\": [\"inconnue\"]");
+        // A stored form left in the folder by --dispositions is not what the program runs.
+        QVERIFY(
+            write(sound + QStringLiteral("/hints.json"), QStringLiteral("{\"window\": \"x\"}")));
         QString error;
         const std::optional<app::Catalogue> read =
             app::Catalogue::read(kSevenExamples, {sound, wrong}, &error);
@@ -270,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(hints->value(QStringLiteral("window")).toString(), QStringLiteral("thalessch"));
         // Nothing was written into the teacher's folder.
         QCOMPARE(QDir(sound).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 (QStringList{"exemple.json", "exemple7.rtf"}));
+                 (QStringList{"exemple.json", "exemple7.rtf", "hints.json"}));
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral(

@@ -5,6 +5,7 @@
 #include <functional>
 #include <tuple>
 
+#include "app/catalogue.h"
 #include "canvas/declaredfigure.h"
 #include "canvas/degenerate.h"
 
@@ -26,8 +27,12 @@ using Checker = std::function<Check(const Points&, const Frame&)>;
 
 // The situations as the example's figure declares them, for its study or its first companion.
 Checker figureCheck(int example, bool study) {
-    const auto* declaration = canvas::FigureDeclaration::read(
-        QStringLiteral(PASAPAS_EXAMPLES "/exemple%1/figure.json").arg(example));
+    // Through the catalogue, which compiles an example written in the author's form.
+    const app::Example* declared = app::catalogue().example(example);
+    if (!declared)
+        return {};
+    const auto* declaration =
+        canvas::FigureDeclaration::read(declared->folder + QStringLiteral("/figure.json"));
     if (!declaration)
         return {};
     const canvas::Drawing& drawing =
@@ -273,6 +278,18 @@ private Q_SLOTS:
             "altitudesOutside",
             "Les droites rouges se coupent hors de la fenêtre : on ne voit plus leur point "
             "commun.");
+        // Example 7 (written in the author's form): A, B, P; C is P's projection on the
+        // perpendicular to (AB) at A.
+        row("7 sound", 7, false, {{109, 114}, {200, 114}, {139, 47}}, c, "sound", "");
+        row("7 A within a pixel of B", 7, false, {{109, 114}, {109.4, 114.2}, {139, 47}}, c,
+            "situation1",
+            "A et B sont confondus : il n'y a plus de droite (AB), ni de perpendiculaire à (AB) "
+            "en A, ni de triangle.");
+        row("7 P on (AB)", 7, false, {{109, 114}, {200, 114}, {150, 114}}, c, "situation2",
+            "P est sur la droite (AB) : C est en A, le triangle ABC est aplati et n'a plus "
+            "d'angle droit.");
+        row("7 P above A: a right triangle still", 7, false, {{109, 114}, {200, 114}, {109, 40}}, c,
+            "sound", "");
     }
     void sentencesTellTheTruth_data();
     void sentencesTellTheTruth();
@@ -347,5 +364,5 @@ void TestDegenerate::sentencesTellTheTruth() {
         QVERIFY2(said.contains(name), qPrintable(said + " does not name " + name));
 }
 
-QTEST_GUILESS_MAIN(TestDegenerate)
+QTEST_MAIN(TestDegenerate)
 #include "tst_degeneratechecks.moc"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: any bytes as an author's exemple.json, read, checked and laid out as
-// --verifier does. Whatever the bytes, it must return, with findings or without.
+// --verifier does, then compiled into the stored form as the program runs it from memory.
+// Whatever the bytes, it must return, with findings or without.
 #include <QGuiApplication>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read.example && read.findings.empty()) {
         const authoring::Findings findings = authoring::verify(*read.example);
         (void)findings;
+        const authoring::StoredForm form =
+            authoring::storedForm(*read.example, authoring::Completeness::EvenUnsound);
+        (void)form;
     }
     return 0;
 }
