@@ -5,6 +5,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
+# Asking the X server where a window really stands and which window manager runs.
+packages+=(libxcb1-dev)
 # Qt's own dialogs in French: the file and print dialogs, the question before a file is replaced.
 packages+=(qt6-translations-l10n)
 if [[ "${1:-}" == "test" ]]; then
