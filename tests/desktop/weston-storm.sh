@@ -27,6 +27,9 @@ for _ in $(seq 100); do
 done
 [[ -S $tmp/wl-storm ]] || { echo "weston did not start"; cat "$tmp/weston.log"; exit 1; }
 export WAYLAND_DISPLAY=wl-storm QT_QPA_PLATFORM=wayland
+# In a sanitized build: the Wayland client library leaves its objects to the process's end, which
+# the leak checker reports; the program's own leaks are looked for by the offscreen runs.
+[[ -n ${ASAN_OPTIONS:-} ]] && export ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0"
 
 status=0
 echo "== storm, seed 1"

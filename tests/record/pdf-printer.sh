@@ -99,8 +99,17 @@ fi
 # which letter each glyph is, and the text of the printer's PDF can no longer be read back; made
 # by cairo, it keeps them. lpadmin warns that drivers will go one day: the queue is made all the
 # same.
-if ! lpadmin -p pasapas-pdf -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E \
-  2>"$work/lpadmin.log" || ! lpadmin -d pasapas-pdf 2>>"$work/lpadmin.log"; then
+# The server may answer lpstat a moment before it takes a new queue, on a loaded machine.
+made=""
+for _ in $(seq 50); do
+  if lpadmin -p pasapas-pdf -v cups-pdf:/ -P "$ppd" -o pdftops-renderer-default=pdftocairo -E \
+    2>"$work/lpadmin.log" && lpadmin -d pasapas-pdf 2>>"$work/lpadmin.log"; then
+    made=yes
+    break
+  fi
+  sleep 0.2
+done
+if [[ -z $made ]]; then
   echo "the PDF printer's queue could not be made:" >&2
   cat "$work/lpadmin.log" "$work/error_log" >&2 2>/dev/null || true
   exit 1

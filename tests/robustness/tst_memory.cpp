@@ -20,7 +20,9 @@ using robustness::Session;
 namespace {
 
 constexpr int kWalks = 100;
-constexpr long kAllowedGrowthKilobytes = 2048;
+// The peak's own wobble from one walk of every example to the next: with a seventh example walked
+// it reached 1.4 to 2.1 MB over 100 walks while the heap in use grew by under 0.1 MB.
+constexpr long kAllowedGrowthKilobytes = 3072;
 
 #if defined(__SANITIZE_ADDRESS__)
 // AddressSanitizer keeps freed memory in quarantine: its peak says nothing about the program,
