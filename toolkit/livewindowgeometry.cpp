@@ -160,11 +160,6 @@ void LiveWindow::narrowPagesBeside(const QRect& panel) {
 void LiveWindow::undock() {
     if (isWindow())
         return;
-    // The focus frame that stood round the panel comes back inside it.
-    if (m_focusFrame && m_focusFrame->parentWidget() != m_client) {
-        m_focusFrame->hide();
-        m_focusFrame->setParent(m_client);
-    }
     setParent(nullptr, flagsFor(m_layout));
     applyGeometry();
 }
