@@ -160,6 +160,8 @@ private:
 // each window open, what its CONTINUER and REFAIRE show; then, in their order, what the entries
 // of the open windows' menus show that is not open, each with the window it comes up with.
 QStringList windowsLikelyNext(const WindowRegistry& registry);
+// Enough for every window the menu can open (51 with seven examples): they hold 14 to 16 MiB
+// of heap in all (bench_windows says how much at its start).
 inline constexpr int kWindowsReadyAtMost = 64;
 
 }  // namespace app
