@@ -6,11 +6,13 @@
 #include <QPointer>
 
 #include "toolkit/controls.h"
+#include "toolkit/livewindow.h"
 
 namespace toolkit {
 namespace {
 
-// A text box is read-only text for the pupil: its words can be read, and it never counts as an
+// A text box is text for the pupil to read, a paragraph: a screen reader says its words and no
+// role nor state after them, since the pupil never types in it. It never counts as an
 // unavailable control, since the program disables boxes to keep them as they are, not to make
 // them unreachable. A message line is a notification, so that a screen reader says its news.
 class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -28,21 +30,33 @@ public:
     QAccessible::Role role() const override {
         if (box()->use() == TextUse::Message)
             return QAccessible::Notification;
-        return box()->isDraggable() ? QAccessible::EditableText : QAccessible::StaticText;
+        return QAccessible::Paragraph;
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.disabled = false;
-        s.readOnly = true;
         s.multiLine = true;
-        s.focusable = box()->focusPolicy() != Qt::NoFocus && box()->isEnabled();
+        // Text that can take the keys but not be typed in is read "lecture seule" by a screen
+        // reader after every stop: the box is reached by Tab all the same.
+        s.focusable = box()->use() == TextUse::Message && box()->focusPolicy() != Qt::NoFocus;
         return s;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return shown();
+        if (t == QAccessible::Description) {
+            // While a statement is carried by the keys, every box says what a drop would put
+            // there, before its tooltip.
+            const QString own = QAccessibleWidget::text(t);
+            const TextBox* held = carried();
+            if (!held || held == box())
+                return own;
+            const QString holding =
+                QStringLiteral("en main : ") + displayText(held->text()).simplified();
+            return own.isEmpty() ? holding : holding + QStringLiteral(" ; ") + own;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -66,14 +80,26 @@ public:
 
 private:
     QString shown() const { return box()->toPlainText(); }
+    const TextBox* carried() const {
+        for (QWidget* w = box()->parentWidget(); w; w = w->parentWidget())
+            if (auto* window = qobject_cast<LiveWindow*>(w))
+                return window->isCarrying() ? window->draggedBox() : nullptr;
+        return nullptr;
+    }
 };
 
-// A docked companion is read as a panel of its activity window; a window as before.
+// A docked companion is a part of its activity window named for what it holds, "volet de la
+// figure 2", with no role a screen reader would say after the name (a panel is read as
+// "tableau de bord"); a window as before.
 class LiveWindowAccessible : public QAccessibleWidget {
 public:
     explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
-    QAccessible::Role role() const override {
-        return widget()->isWindow() ? QAccessible::Client : QAccessible::Pane;
+    QAccessible::Role role() const override { return QAccessible::Client; }
+    QString text(QAccessible::Text t) const override {
+        const QString own = QAccessibleWidget::text(t);
+        if (t != QAccessible::Name || widget()->isWindow() || own.isEmpty())
+            return own;
+        return QStringLiteral("volet de la ") + own.left(1).toLower() + own.mid(1);
     }
 };
 

@@ -32,7 +32,7 @@ if "CONTINUER" not in buttons:
     sys.exit("no CONTINUER button, found %r" % buttons)
 texts = []
 for acc in walk(diagram):
-    if acc.getRoleName() == "text":
+    if acc.getRoleName() == "paragraph":
         t = acc.queryText()
         texts.append((acc.name, t.getText(0, t.characterCount)))
 if not any("médiatrices" in text for _, text in texts):
@@ -41,15 +41,21 @@ names = {name for name, _ in texts}
 for place in ["case 1 sur 8 : affirmation ;", "case 2 sur 8 : propriété ;"]:
     if not any(name.startswith(place) for name in names):
         sys.exit("the empty slots are not named by their place: no %r in %r" % (place, names))
-# The statement and the labels are read as text, not as unavailable controls; the arrows say
-# nothing; the companion's figure says what it shows.
-labels = [a for a in walk(diagram) if a.getRoleName() == "label"]
+# The statement and the labels are read as plain text (no role a screen reader says after them,
+# nor "read-only"), not as unavailable controls; the arrows say nothing; the companion stands in
+# a part named for it; its figure says what it shows.
+labels = [a for a in walk(diagram) if a.getRoleName() == "paragraph"]
+for acc in labels:
+    if acc.getState().contains(pyatspi.STATE_READ_ONLY) or acc.getState().contains(pyatspi.STATE_FOCUSABLE):
+        sys.exit("a text is read as a field that cannot be typed in: %r" % acc.name)
 statement = [a for a in labels if a.name.startswith("énoncé : Considérer un triangle ABC")]
 if not statement or not statement[0].getState().contains(pyatspi.STATE_ENABLED):
     sys.exit("the statement is not read as enabled text: %r" % [a.name for a in labels])
 for acc in walk(diagram):
     if acc.getRoleName() == "image" and acc.getState().contains(pyatspi.STATE_SHOWING):
         sys.exit("a decoration is shown to screen readers: %r" % acc.name)
+if not any(a.name == "volet de la figure 1" and a.getRoleName() == "filler" for a in walk(diagram)):
+    sys.exit("the companion's part is not named: %r" % sorted({a.name for a in walk(diagram) if a.getRoleName() in ("panel", "filler")}))
 figures = [a for a in walk(app) if a.name == "figure"]
 if not any("triangle ABC" in a.description for a in figures):
     sys.exit("no figure says what it shows: %r" % [a.description for a in figures])

@@ -507,7 +507,7 @@ private Q_SLOTS:
             QVERIFY2(!text->state().disabled, label);
             QCOMPARE(text->role(), QLatin1String(label) == QLatin1String("Text1")
                                        ? QAccessible::Notification
-                                       : QAccessible::StaticText);
+                                       : QAccessible::Paragraph);
         }
         // The statement is heard whole, as the first stop of the window.
         TextBox* statement = diagram->textBox(QStringLiteral("Text2"));
@@ -545,10 +545,20 @@ private Q_SLOTS:
         k.press(proof->button(QStringLiteral("Command2")));
         QCOMPARE(g_events, QStringList{"announce:Text1=" +
                                        writing::verdictFor(1, 7, 1).message.simplified()});
-        QVERIFY(!line->isEnabled());
+        QVERIFY(line->isKept());
         QVERIFY(!iface(line)->state().disabled);
         QCOMPARE(iface(line)->text(QAccessible::Name),
                  "ligne 1 de la démonstration, juste : " + said);
+        // Kept, it stays a stop of the keys, so the proof can be read again, and holds nothing
+        // to carry.
+        k.tabTo(line);
+        g_events.clear();
+        k.key(Qt::Key_Space);
+        QVERIFY(!proof->isCarrying());
+        QCOMPARE(g_events,
+                 QStringList{"announce:exemple1=rien à prendre : ligne 1 de la démonstration, "
+                             "juste : " +
+                             said});
         QCOMPARE(iface(proof->textBox(QStringLiteral("Text1")))->text(QAccessible::Name),
                  proof->textBox(QStringLiteral("Text1"))->toPlainText().simplified());
     }
