@@ -81,11 +81,12 @@ dbus-run-session -- bash -c '
   }
   key() { since=$(wc -l <"$SPEECH"); xdotool key --clearmodifiers "$@"; }
   # The key again until Orca begins an utterance with the text, at most n times; each time it
-  # waits for Orca to answer the key, and a moment more for the rest of the answer.
+  # waits for Orca to answer the key (every stop says something), and a moment more for the rest
+  # of the answer, so that no answer is taken for that of the next key.
   key_to() {
     for _ in $(seq $3); do
       key "$1"
-      for _ in $(seq 100); do [[ -n $(spoken) ]] && break; alive; sleep 0.05; done
+      for _ in $(seq 400); do [[ -n $(spoken) ]] && break; alive; sleep 0.05; done
       for _ in 1 2 3 4 5 6; do began "$2" && return 0; sleep 0.05; done
     done
     echo "Orca did not say: $2"; exit 1
