@@ -2,12 +2,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/catalogue.h"
 #include "app/windowregistry.h"
@@ -281,6 +284,107 @@ private Q_SLOTS:
         QCOMPARE(figure->name(figure->grabbedPoint() - 1), first);
         QVERIFY2(iface->text(QAccessible::Name).endsWith(", " + first + " tenu"),
                  qPrintable(iface->text(QAccessible::Name)));
+    }
+
+    // Building a figure with the keys, the cross says before the press what would go wrong: a
+    // new point on one already there, or in line with two of them; and, with a point held, the
+    // same of where the release would put it.
+    void theCrossSaysWhatAPressWouldMake() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("exemple2p"));
+        QVERIFY(k.waitActive(QStringLiteral("exemple2p")));
+        LiveWindow* study = k.window(QStringLiteral("exemple2p"));
+        auto* surface = qobject_cast<canvas::Canvas*>(study->clientArea()->surface());
+        QVERIFY(surface && surface->figure());
+        const auto name = [&] {
+            return QAccessible::queryAccessibleInterface(surface)->text(QAccessible::Name);
+        };
+        k.tabTo(surface);
+        k.key(Qt::Key_Return);  // A, where the cross stands
+        QCOMPARE(name(), QStringLiteral("figure : curseur sur A ; le point posé ici serait "
+                                        "confondu avec A"));
+        for (int i = 0; i < 5; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(name(), QStringLiteral("figure : curseur à 50 pixels de A"));
+        k.key(Qt::Key_Return);  // B, level with A
+        for (int i = 0; i < 4; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(name(), QStringLiteral("figure : curseur à 40 pixels de B ; le point posé ici "
+                                        "serait sur la droite (AB)"));
+        k.key(Qt::Key_Down, Qt::ShiftModifier);
+        k.key(Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY2(!name().contains(QLatin1String("serait")), qPrintable(name()));
+        g_events.clear();
+        k.key(Qt::Key_Up);
+        // Said as the cross gets there, before any press.
+        QVERIFY2(!g_events.isEmpty() && g_events.last().startsWith("announce:exemple2p=curseur"),
+                 qPrintable(g_events.join(QLatin1Char('|'))));
+        k.key(Qt::Key_Return);  // C, off the line: the parallelogram is drawn
+        k.key(Qt::Key_Return);  // E, on C
+        k.key(Qt::Key_Return);  // the last construction press
+        QCOMPARE(surface->figure()->freePoints().size(), std::size_t(4));
+        // Every point is down: a press grabs, and only the held point's release is told.
+        QVERIFY2(!name().contains(QLatin1String("serait")), qPrintable(name()));
+        k.key(Qt::Key_A);
+        k.key(Qt::Key_Space);
+        k.key(Qt::Key_B);
+        QCOMPARE(name(), QStringLiteral("figure : curseur sur B, A tenu ; A posé ici serait "
+                                        "confondu avec B"));
+    }
+
+    // A control reached by the keys shows its tooltip, as the pointer resting on it would, and
+    // the next stop takes it away; a screen reader hears it as the control's description.
+    void tooltipShownOnFocus() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1sch"));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
+        diagram->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        TextBox* withTip = nullptr;
+        TextBox* without = nullptr;
+        for (TextBox* box : diagram->controlsOf<TextBox>()) {
+            if (!box->isDraggable() || !box->isVisible())
+                continue;
+            (box->toolTip().isEmpty() ? without : withTip) = box;
+        }
+        QVERIFY(withTip && without);
+        k.tabTo(withTip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), withTip->toolTip());
+        QCOMPARE(QAccessible::queryAccessibleInterface(withTip)->text(QAccessible::Description),
+                 withTip->toolTip());
+        k.tabTo(without);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // Carried by the keys, a statement is framed where it was taken, and every box the keys
+    // reach says what a drop would put there.
+    void theCarriedStatementShowsAndIsSaid() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1sch"));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
+        diagram->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        TextBox* source = diagram->textBox(QStringLiteral("Text5"), 12);
+        TextBox* slot = diagram->textBox(QStringLiteral("Text5"), 6);
+        const auto description = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(slot), QString());
+        k.tabTo(source);
+        k.key(Qt::Key_Space);
+        QVERIFY(diagram->isCarrying());
+        auto* frame = diagram->findChild<QFrame*>(QStringLiteral("dragOutline"));
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(frame->geometry().contains(source->geometry()));
+        QVERIFY(frame->findChild<QLabel*>(QStringLiteral("carriedTab")));
+        k.tabTo(slot);
+        QCOMPARE(description(slot),
+                 QStringLiteral("en main : ") + source->toPlainText().simplified());
+        k.key(Qt::Key_Escape);
+        QVERIFY(!diagram->isCarrying());
+        QVERIFY(!diagram->findChild<QFrame*>(QStringLiteral("dragOutline")));
+        QCOMPARE(description(slot), QString());
     }
 
     // F1 lists the keys of the window it is pressed in, and only those it has.
