@@ -1,11 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/catalogue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <set>
+#include <algorithm>
+#include <variant>
 
+#include "authoring/authoredexample.h"
+#include "authoring/declaration.h"
+#include "authoring/verifier.h"
+#include "toolkit/pagefile.h"
 #include "toolkit/storedjson.h"
 
 namespace app {
@@ -103,9 +109,75 @@ QString& catalogueFile() {
     return file;
 }
 
+QStringList& teacherFolders() {
+    static QStringList folders;
+    return folders;
+}
+
+QString firstFinding(const QString& folder, const authoring::Findings& findings) {
+    return QDir(folder).filePath(authoring::toString(findings.front()));
+}
+
+// Reads an author's folder as far as the menu needs it, and serves its stored files from
+// memory: the catalogue entry now, the rest compiled when one of its windows is first asked
+// for. Its catalogue entry, or the French reason it cannot be used.
+std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
+    authoring::ReadExample read = authoring::readAuthoredFolder(folder);
+    if (!read.example || !read.findings.empty())
+        return firstFinding(folder, read.findings);
+    auto example = std::make_shared<const authoring::AuthoredExample>(std::move(*read.example));
+    QJsonObject entry = authoring::catalogueEntry(*example);
+    QStringList later = authoring::storedFileNames(*example);
+    later.removeAll(QStringLiteral("example.json"));
+    toolkit::addCompiledFolder(
+        folder, {{QStringLiteral("example.json"), entry}}, later,
+        [example, folder]() -> toolkit::CompiledFiles {
+            authoring::StoredForm form =
+                authoring::storedForm(*example, authoring::Completeness::SoundOnly);
+            toolkit::CompiledFiles compiled;
+            if (!form.findings.empty()) {
+                const QString line = QStringLiteral("L'exemple « %1 » ne peut pas être ouvert : %2")
+                                         .arg(example->title, firstFinding(folder, form.findings));
+                qWarning("%s", qUtf8Printable(line));
+                compiled.error = line;
+                return compiled;
+            }
+            for (auto& [path, object] : form.files)
+                compiled.files.emplace(path, std::move(object));
+            return compiled;
+        });
+    // Its page stands in its folder, found after a teacher's page of that name.
+    toolkit::addExamplePageFolder(example->page, folder);
+    return entry;
+}
+
 }  // namespace
 
 std::optional<Catalogue> Catalogue::read(const QString& file, QString* error) {
+    return read(file, {}, error);
+}
+
+std::optional<QString> Catalogue::add(std::unique_ptr<Example> example,
+                                      const QJsonObject& declared) {
+    example->number = int(m_examples.size()) + 1;
+    try {
+        readExample(*example, declared);
+        // A window belongs to one example: the chain, the links and the hints find its example
+        // by it.
+        for (const ActivityWindows& activity : example->chain.activities)
+            for (QStringView name : {activity.window, activity.companion})
+                if (!name.isEmpty() && exampleOf(name.toString()))
+                    fail(QStringLiteral("%1 belongs to another example already").arg(name));
+    } catch (const Unusable& unusable) {
+        return unusable.message;
+    }
+    m_examples.push_back(std::move(example));
+    m_chains.push_back(m_examples.back()->chain);
+    return std::nullopt;
+}
+
+std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList& teachers,
+                                         QString* error) {
     const auto failed = [error](const QString& message) -> std::optional<Catalogue> {
         if (error)
             *error = message;
@@ -119,33 +191,54 @@ std::optional<Catalogue> Catalogue::read(const QString& file, QString* error) {
         return failed(QStringLiteral("%1: \"examples\" is missing or not a list").arg(file));
     Catalogue catalogue;
     catalogue.m_root = QFileInfo(file).path();
-    std::set<QString> windows;
     for (const QJsonValue& v : listed->value(QLatin1String("examples")).toArray()) {
         auto example = std::make_unique<Example>();
-        example->id = v.toString();
+        // A shipped example is its folder's name; one in the author's form says so.
+        example->authored = v.isObject();
+        example->id = example->authored ? v.toObject().value(QLatin1String("authored")).toString()
+                                        : v.toString();
         if (example->id.isEmpty() || example->id.contains(QLatin1Char('/')))
             return failed(QStringLiteral("%1: an example is not named by its folder").arg(file));
-        example->number = int(catalogue.m_examples.size()) + 1;
         example->folder = catalogue.m_root + QLatin1Char('/') + example->id;
+        if (example->authored) {
+            std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
+            if (const QString* why = std::get_if<QString>(&entry))
+                return failed(*why);
+        }
         const QString declaration = example->folder + QStringLiteral("/example.json");
         const std::optional<QJsonObject> declared = toolkit::readJsonObject(declaration, &reason);
         if (!declared)
             return failed(QStringLiteral("%1: %2").arg(declaration, reason));
-        try {
-            readExample(*example, *declared);
-            // A window belongs to one example: the chain, the links and the hints find its
-            // example by it.
-            for (const ActivityWindows& activity : example->chain.activities)
-                for (QStringView name : {activity.window, activity.companion})
-                    if (!name.isEmpty() && !windows.insert(name.toString()).second)
-                        fail(QStringLiteral("%1 belongs to another example already").arg(name));
-        } catch (const Unusable& unusable) {
-            return failed(QStringLiteral("%1: %2").arg(declaration, unusable.message));
-        }
-        catalogue.m_examples.push_back(std::move(example));
+        if (const std::optional<QString> wrong = catalogue.add(std::move(example), *declared))
+            return failed(QStringLiteral("%1: %2").arg(declaration, *wrong));
     }
-    for (const auto& example : catalogue.m_examples)
-        catalogue.m_chains.push_back(example->chain);
+    for (const QString& folder : teachers) {
+        const auto refuse = [&](const QString& why) {
+            catalogue.m_refused.push_back(
+                {folder, QStringLiteral("Exemple laissé de côté : %1").arg(why)});
+        };
+        auto example = std::make_unique<Example>();
+        example->id = QDir(folder).dirName();
+        example->folder = QDir::cleanPath(folder);
+        example->origin = Origin::Teacher;
+        example->authored = true;
+        const bool named = std::any_of(catalogue.m_examples.begin(), catalogue.m_examples.end(),
+                                       [&](const auto& other) { return other->id == example->id; });
+        if (named) {
+            refuse(QStringLiteral("%1 : un exemple nommé « %2 » est déjà au menu")
+                       .arg(QDir::toNativeSeparators(folder), example->id));
+            continue;
+        }
+        std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
+        if (const QString* why = std::get_if<QString>(&entry)) {
+            refuse(*why);
+            continue;
+        }
+        if (catalogue.add(std::move(example), std::get<QJsonObject>(entry)))
+            refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
+                                  "exemple ; renommez le dossier")
+                       .arg(QDir::toNativeSeparators(folder)));
+    }
     return catalogue;
 }
 
@@ -166,8 +259,13 @@ const Example* Catalogue::exampleOf(const QString& window) const {
 const Catalogue& catalogue() {
     static const Catalogue program = [] {
         QString error;
-        if (std::optional<Catalogue> read = Catalogue::read(catalogueFile(), &error))
+        if (std::optional<Catalogue> read =
+                Catalogue::read(catalogueFile(), teacherFolders(), &error)) {
+            // In the default category: the line alone on standard error.
+            for (const RefusedExample& refused : read->refused())
+                qWarning("%s", qUtf8Printable(refused.line));
             return std::move(*read);
+        }
         toolkit::warnUnreadable(QStringLiteral("catalogue of the examples"), error);
         return Catalogue();
     }();
@@ -176,6 +274,10 @@ const Catalogue& catalogue() {
 
 void useCatalogueFile(const QString& file) {
     catalogueFile() = file;
+}
+
+void useTeacherExampleFolders(const QStringList& folders) {
+    teacherFolders() = folders;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QSet>
 #include <array>
@@ -458,7 +459,8 @@ ReadExample readAuthoredExample(const QByteArray& bytes, const QString& id, cons
 ReadExample readAuthoredFolder(const QString& folder) {
     const QString id = QDir(folder).dirName();
     QFile file(QDir(folder).filePath(kExampleFileName));
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a folder under that name is not opened: reading it would wait or fail.
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
         ReadExample result;
         result.findings.push_back(
             {kExampleFileName, 0,

@@ -220,16 +220,30 @@ private:
         steps.append(QJsonObject{{"width", 4}});
         if (withFreePoints)
             for (const FreePoint& p : m_example.figure.points)
-                steps.append(QJsonObject{{"dot", p.name}, {"label", QString(QLatin1Char(' ') + p.name)}});
+                steps.append(
+                    QJsonObject{{"dot", p.name}, {"label", QString(QLatin1Char(' ') + p.name)}});
         const QString ink = inkOf(colour);
         const auto inked = [&](QJsonObject step) {
             if (!ink.isEmpty())
                 step.insert(QStringLiteral("ink"), ink);
             return step;
         };
-        for (const QString& o : objects)
-            if (isConstructedPoint(o))
-                steps.append(inked(QJsonObject{{"dot", o}, {"label", QString(QLatin1Char(' ') + o)}}));
+        // A companion shows the ends of its segments and lines with their names, as the pupil
+        // reads them in the statements ("[AC]" needs C); a study draws only what each click says.
+        QStringList dotted;
+        for (const QString& o : objects) {
+            QStringList points{o};
+            if (withFreePoints)
+                for (const auto& [open, close] : {std::pair{u'[', u']'}, std::pair{u'(', u')'}})
+                    if (const auto ends = pointsInBrackets(o, QChar(open), QChar(close)))
+                        points = QStringList{o} + *ends;
+            for (const QString& p : std::as_const(points))
+                if (isConstructedPoint(p) && !dotted.contains(p)) {
+                    dotted << p;
+                    steps.append(
+                        inked(QJsonObject{{"dot", p}, {"label", QString(QLatin1Char(' ') + p)}}));
+                }
+        }
         steps.append(QJsonObject{{"width", 1}});
         for (const QString& o : objects) {
             if (const auto ends = pointsInBrackets(o, u'[', u']'))
@@ -329,9 +343,7 @@ QJsonObject menu(const QString& name, const QString& caption, const QString& key
 
 }  // namespace
 
-Declared declare(const AuthoredExample& example) {
-    Declared declared;
-    declared.figure = Compiler(example, declared.findings).figure();
+QJsonObject catalogueEntry(const AuthoredExample& example) {
     const WindowNames names = windowNames(example.id);
     const auto activity = [&](const QString& window, const QString& companion, double left,
                               const char* entry, const char* leave, QJsonObject menuEntry) {
@@ -346,7 +358,7 @@ Declared declare(const AuthoredExample& example) {
         return a;
     };
     const QString& id = example.id;
-    declared.example = QJsonObject{
+    return QJsonObject{
         {"title", example.title},
         {"page", example.page},
         {"menu", menu(QStringLiteral("menu") + id, example.menu, mnemonicOf(example.menu))},
@@ -367,6 +379,12 @@ Declared declare(const AuthoredExample& example) {
               activity(names.page, names.pageFigure, kPageCompanionLeft, "window", "companionFirst",
                        menu(QStringLiteral("menumiseaupoint") + id, QStringLiteral("Mise au point"),
                             "M"))}}}};
+}
+
+Declared declare(const AuthoredExample& example) {
+    Declared declared;
+    declared.figure = Compiler(example, declared.findings).figure();
+    declared.example = catalogueEntry(example);
     return declared;
 }
 

@@ -18,4 +18,8 @@ struct Declared {
 
 Declared declare(const AuthoredExample& example);
 
+// Its entry alone: what the main menu needs (title, captions, window names), made without
+// compiling its figure.
+QJsonObject catalogueEntry(const AuthoredExample& example);
+
 }  // namespace authoring

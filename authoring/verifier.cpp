@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
@@ -373,7 +374,8 @@ private:
         if (m_example.folder.isEmpty())
             return;
         QFile file(QDir(m_example.folder).filePath(m_example.page));
-        if (!file.open(QIODevice::ReadOnly)) {
+        // A FIFO or a folder under the page's name is not opened: reading it would wait.
+        if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly)) {
             fault(where, QString(),
                   QStringLiteral("la page « %1 » est introuvable dans le dossier")
                       .arg(m_example.page));
@@ -447,18 +449,67 @@ int runVerifier(const QString& folder, QTextStream& out) {
     return findings.empty() ? 0 : 1;
 }
 
+StoredForm storedForm(const AuthoredExample& example, Completeness completeness) {
+    StoredForm form;
+    Checks(example, form.findings).run();
+    if (!form.findings.empty())
+        return form;
+    AuthoredWindows windows = layOutWindows(example);
+    Declared declared = declare(example);
+    form.findings = std::move(declared.findings);
+    form.findings.insert(form.findings.end(), windows.findings.begin(), windows.findings.end());
+    if (!form.findings.empty() && completeness == Completeness::SoundOnly) {
+        std::stable_sort(form.findings.begin(), form.findings.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        return form;
+    }
+    for (QJsonObject& w : windows.windows) {
+        const QString name = w.value(QLatin1String("name")).toString();
+        form.files.emplace_back(QStringLiteral("windows/") + storedFileName(name), std::move(w));
+    }
+    form.files.emplace_back(QStringLiteral("hints.json"), std::move(windows.hints));
+    form.files.emplace_back(QStringLiteral("links.json"), std::move(windows.links));
+    form.files.emplace_back(QStringLiteral("figure.json"), std::move(declared.figure));
+    form.files.emplace_back(QStringLiteral("example.json"), std::move(declared.example));
+    return form;
+}
+
+QStringList storedFileNames(const AuthoredExample& example) {
+    const WindowNames names = windowNames(example.id);
+    QStringList files;
+    for (const QString* name : {&names.study, &names.diagram, &names.proof, &names.page,
+                                &names.diagramFigure, &names.proofFigure, &names.pageFigure})
+        files << QStringLiteral("windows/") + storedFileName(*name);
+    files << QStringLiteral("hints.json") << QStringLiteral("links.json")
+          << QStringLiteral("figure.json") << QStringLiteral("example.json");
+    return files;
+}
+
+QString storedFileName(const QString& windowName) {
+    // Window names keep their accents; their files do not, as the six's.
+    QString plain = windowName.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain + QStringLiteral(".json");
+}
+
 int writeStoredForm(const QString& folder, const QString& target, QTextStream& out) {
     ReadExample read = readAuthoredFolder(folder);
     Findings findings = std::move(read.findings);
-    if (read.example && findings.empty())
-        Checks(*read.example, findings).run();
-    if (!findings.empty()) {
-        for (const Finding& f : findings)
+    const auto say = [&](const Findings& said) {
+        for (const Finding& f : said)
             out << QDir(folder).filePath(toString(f)) << '\n';
         out.flush();
+    };
+    if (!read.example || !findings.empty()) {
+        say(findings);
         return 1;
     }
-    const AuthoredWindows windows = layOutWindows(*read.example);
+    // What does not fit is written all the same, for the author to move by hand.
+    const StoredForm form = storedForm(*read.example, Completeness::EvenUnsound);
+    if (form.files.empty()) {
+        say(form.findings);
+        return 1;
+    }
     const QDir into(target);
     if (!into.mkpath(QStringLiteral("windows"))) {
         out << QStringLiteral("impossible de créer le dossier « %1 »")
@@ -466,34 +517,18 @@ int writeStoredForm(const QString& folder, const QString& target, QTextStream& o
             << '\n';
         return 1;
     }
-    const auto write = [&](const QString& path, const QJsonObject& object) {
+    bool written = true;
+    for (const auto& [path, object] : form.files) {
         QSaveFile file(into.filePath(path));
         if (!file.open(QIODevice::WriteOnly) ||
             file.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) < 0 ||
             !file.commit()) {
             out << QStringLiteral("impossible d'écrire « %1 »").arg(file.fileName()) << '\n';
-            return false;
+            written = false;
         }
-        return true;
-    };
-    bool written = true;
-    for (const QJsonObject& w : windows.windows)
-        written = write(QStringLiteral("windows/") + w.value(QLatin1String("name")).toString() +
-                            QStringLiteral(".json"),
-                        w) &&
-                  written;
-    written = write(QStringLiteral("hints.json"), windows.hints) && written;
-    written = write(QStringLiteral("links.json"), windows.links) && written;
-    const Declared declared = declare(*read.example);
-    written = write(QStringLiteral("figure.json"), declared.figure) && written;
-    written = write(QStringLiteral("example.json"), declared.example) && written;
-    for (const Finding& f : declared.findings)
-        out << QDir(folder).filePath(toString(f)) << '\n';
-    // What does not fit is written all the same, for the author to move by hand.
-    for (const Finding& f : windows.findings)
-        out << QDir(folder).filePath(toString(f)) << '\n';
-    out.flush();
-    return written && windows.findings.empty() && declared.findings.empty() ? 0 : 1;
+    }
+    say(form.findings);
+    return written && form.findings.empty() ? 0 : 1;
 }
 
 }  // namespace authoring

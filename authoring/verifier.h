@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
+#include <utility>
+#include <vector>
 
 #include "authoring/authoredexample.h"
 #include "authoring/findings.h"
@@ -20,6 +24,26 @@ Findings verifyFolder(const QString& folder);
 // The author's command: says each finding on a line of `out`, or that the example is sound.
 // Its exit status: 0 when sound, 1 otherwise.
 int runVerifier(const QString& folder, QTextStream& out);
+
+enum class Completeness {
+    SoundOnly,   // files only for an example with no finding: what the program runs
+    EvenUnsound  // files even when windows do not fit, for the author to move them by hand
+};
+
+// The example in the stored form of the shipped ones, by path inside such a folder
+// ("windows/<file>.json", "hints.json", "links.json", "figure.json", "example.json"): what
+// `--dispositions` writes and what the program runs from memory. No files when a check of
+// meaning fails; the findings otherwise, in the order of the file's lines.
+struct StoredForm {
+    std::vector<std::pair<QString, QJsonObject>> files;
+    Findings findings;
+};
+StoredForm storedForm(const AuthoredExample& example, Completeness completeness);
+
+// The paths storedForm makes, known from the example's name alone.
+QStringList storedFileNames(const AuthoredExample& example);
+// The file of a window, without its name's accents.
+QString storedFileName(const QString& windowName);
 
 // Writes the example's windows, hints and links in the stored form into `target`
 // (windows/<name>.json, hints.json, links.json, figure.json, example.json): a folder in the

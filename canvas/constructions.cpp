@@ -162,4 +162,25 @@ Point orthocentre(Point a, Point b, Point o, Point q) {
     return {(o.x() + (b.x() + a.x())) - q.x() * 2, (o.y() + (b.y() + a.y())) - q.y() * 2};
 }
 
+std::optional<Point> intersectionOfLines(Point a, Point da, Point b, Point db) {
+    const double det = da.x() * db.y() - da.y() * db.x();
+    if (det == 0)
+        return std::nullopt;
+    const Point ab = b - a;
+    const double t = (ab.x() * db.y() - ab.y() * db.x()) / det;
+    const Point at = a + da * t;
+    return point(at.x(), at.y());
+}
+
+std::optional<Point> secondOnCircle(Point p, Point q, Point c) {
+    const Point d = q - p;
+    const Point cp = p - c;
+    const double den = d.x() * d.x() + d.y() * d.y();
+    if (den == 0)
+        return std::nullopt;
+    const double t = -2 * (d.x() * cp.x() + d.y() * cp.y()) / den;
+    const Point at = p + d * t;
+    return point(at.x(), at.y());
+}
+
 }  // namespace canvas

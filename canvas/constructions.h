@@ -53,5 +53,11 @@ std::optional<Point> circumcentre(Point a, Point p, Point b);
 std::optional<Point> circumcircleCentre(Point a, Point b, Point c);
 // The orthocentre of ABO from its circumcentre Q.
 Point orthocentre(Point a, Point b, Point o, Point q);
+// Where the line through A along da meets the line through B along db. Fails when they are
+// parallel.
+std::optional<Point> intersectionOfLines(Point a, Point da, Point b, Point db);
+// The second point where the line from P through Q meets the circle of centre C through P.
+// Fails when P = Q.
+std::optional<Point> secondOnCircle(Point p, Point q, Point c);
 
 }  // namespace canvas

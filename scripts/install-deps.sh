@@ -24,6 +24,8 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(strace)
   # Reading the pupil's record back from its PDF.
   packages+=(poppler-utils)
+  # The font of the labels on the pages' figures, which a suite draws again to compare them.
+  packages+=(fonts-dejavu-core)
 fi
 if [[ "${1:-}" == "test" || "${1:-}" == "screenreader" ]]; then
   # Hearing the program as a blind pupil does: Orca on a virtual display, over the accessibility

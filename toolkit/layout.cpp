@@ -245,8 +245,8 @@ std::optional<WindowLayout> layoutOf(const QJsonObject& file, LayoutError* error
     }
 }
 
-// The menu's, the introduction's and the about box's windows are shared; every example keeps its
-// own in its folder.
+// The menu's, the introduction's and the about box's windows are shared; every shipped example
+// keeps its own in its folder.
 const QStringList& storedWindowFolders() {
     static const QStringList folders = [] {
         QStringList found{QStringLiteral(":/content/windows")};
@@ -260,6 +260,12 @@ const QStringList& storedWindowFolders() {
     return folders;
 }
 
+QString withoutAccents(const QString& windowName) {
+    QString plain = windowName.normalized(QString::NormalizationForm_D);
+    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return plain;
+}
+
 struct StoredWindow {
     QJsonObject file;
     std::shared_ptr<const WindowLayout> layout;
@@ -270,15 +276,17 @@ const StoredWindow& storedWindow(const QString& windowName) {
     if (auto it = cache.constFind(windowName); it != cache.constEnd())
         return *it;
     StoredWindow stored;
-    QFile file(layoutResourcePath(windowName));
-    if (file.open(QIODevice::ReadOnly)) {
+    const QString path = layoutResourcePath(windowName);
+    if (storedFileExists(path)) {
         LayoutError error;
         std::optional<WindowLayout> layout;
-        if (auto parsed = parseWindowFile(file.readAll(), &error)) {
-            layout = layoutOf(*parsed, &error);
+        if (auto read = readJsonObject(path, &error.message)) {
+            layout = layoutOf(*read, &error);
             if (layout && layout->name == windowName) {
-                stored.file = *parsed;
+                stored.file = *read;
                 stored.layout = std::make_shared<const WindowLayout>(std::move(*layout));
+            } else if (layout) {
+                error.message = QStringLiteral("the file holds the window %1").arg(layout->name);
             }
         }
         if (!stored.layout)
@@ -295,9 +303,7 @@ std::optional<WindowLayout> parseWindowLayout(const QByteArray& json, LayoutErro
 }
 
 QString layoutResourcePath(const QString& windowName) {
-    QString plain = windowName.normalized(QString::NormalizationForm_D);
-    plain.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
-    const QString file = plain + QStringLiteral(".json");
+    const QString file = withoutAccents(windowName) + QStringLiteral(".json");
     const QString shared = QStringLiteral(":/content/windows/") + file;
     if (QFile::exists(shared))
         return shared;
@@ -306,6 +312,11 @@ QString layoutResourcePath(const QString& windowName) {
         if (QFile::exists(path))
             return path;
     }
+    // The windows of the examples compiled in memory, named without compiling them.
+    const QString inCompiled = QLatin1Char('/') + file;
+    for (const QString& path : compiledFilesIn(QStringLiteral("windows")))
+        if (path.endsWith(inCompiled))
+            return path;
     return shared;
 }
 
@@ -318,17 +329,20 @@ QJsonObject storedWindowFile(const QString& windowName) {
 }
 
 QStringList storedWindowNames() {
-    QStringList names;
+    QStringList paths;
     for (const QString& folder : storedWindowFolders()) {
         const QDir dir(folder);
         for (const QString& file :
-             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-            QFile f(dir.filePath(file));
-            if (!f.open(QIODevice::ReadOnly))
-                continue;
-            if (auto parsed = parseWindowLayout(f.readAll()))
+             dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
+            paths << dir.filePath(file);
+    }
+    paths << compiledFilesIn(QStringLiteral("windows"));
+    QStringList names;
+    for (const QString& path : std::as_const(paths)) {
+        LayoutError error;
+        if (auto read = readJsonObject(path, &error.message))
+            if (auto parsed = layoutOf(*read, &error))
                 names << parsed->name;
-        }
     }
     return names;
 }

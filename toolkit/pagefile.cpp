@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -36,6 +38,9 @@ QString shown(const QString& path) {
 // when there is nothing there (the search goes on without a word), else a French line.
 enum class Entry { Absent, File, Unusable };
 std::pair<Entry, QString> inspect(const QString& fileName, const QString& path) {
+    // A page shipped inside the program, in an example's folder among its resources.
+    if (path.startsWith(QLatin1String(":/")))
+        return {QFileInfo(path).isFile() ? Entry::File : Entry::Absent, {}};
     const QByteArray native = QFile::encodeName(path);
     struct stat link {};
     if (::lstat(native.constData(), &link) != 0)
@@ -123,11 +128,49 @@ QStringList pageFolders() {
     return folders;
 }
 
+namespace {
+
+struct ExamplePages {
+    QMutex mutex;
+    QHash<QString, QString> folders;  // page's file name → its example's folder
+};
+
+ExamplePages& examplePages() {
+    static ExamplePages pages;
+    return pages;
+}
+
+}  // namespace
+
+void addExamplePageFolder(const QString& fileName, const QString& folder) {
+    ExamplePages& pages = examplePages();
+    const QMutexLocker lock(&pages.mutex);
+    pages.folders.insert(fileName, folder);
+}
+
+QStringList pageFoldersFor(const QString& fileName) {
+    QStringList folders = pageFolders();
+    ExamplePages& pages = examplePages();
+    QString own;
+    {
+        const QMutexLocker lock(&pages.mutex);
+        own = pages.folders.value(fileName);
+    }
+    if (!own.isEmpty()) {
+        // After the data folders, which come first in pageFolders().
+        const qsizetype dataFolders =
+            QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).size();
+        folders.insert(std::min(dataFolders, folders.size()), own);
+        folders.removeDuplicates();
+    }
+    return folders;
+}
+
 PageLookup lookUpPage(const QString& fileName) {
     PageLookup lookup;
     if (!isBareFileName(fileName))
         return lookup;
-    for (const QString& folder : pageFolders()) {
+    for (const QString& folder : pageFoldersFor(fileName)) {
         const QString path = QDir(folder).filePath(fileName);
         const auto [entry, problem] = inspect(fileName, path);
         if (entry == Entry::File && QFileInfo(path).isReadable()) {
@@ -156,8 +199,8 @@ OpenedPage readPage(const QString& fileName, const PageReading& reading) {
     // What stands first under the page's name but cannot be shown is named, and the next page
     // of that name shown below: a teacher's page that went wrong still leaves the pupil a page.
     QStringList skipped;
-    QStringList folders = pageFolders();
-    for (const QString& folder : std::as_const(folders)) {
+    const QStringList folders = pageFoldersFor(fileName);
+    for (const QString& folder : folders) {
         const QString path = QDir(folder).filePath(fileName);
         const auto [entry, problem] = inspect(fileName, path);
         if (entry == Entry::Absent)

@@ -19,6 +19,15 @@ namespace toolkit {
 // name replaces the shipped one, wherever the program is started from.
 QStringList pageFolders();
 
+// An example's own folder holds its page (a teacher's example, and those shipped in that form):
+// the page of this name is looked for there after the user's and the system's data folders and
+// before the program's own pages, so a teacher's replacement page still wins.
+void addExamplePageFolder(const QString& fileName, const QString& folder);
+
+// The folders where the page of this name is looked for: pageFolders(), with its example's own
+// folder in its place when it has one.
+QStringList pageFoldersFor(const QString& fileName);
+
 struct PageLookup {
     std::optional<QString> path;  // the first readable file of that name
     // In French, one line each: what stood before it under that name and could not be read

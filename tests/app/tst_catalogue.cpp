@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +12,8 @@
 #include "app/windowregistry.h"
 #include "diagram/hints.h"
 #include "program/program.h"
+#include "toolkit/layout.h"
+#include "toolkit/storedjson.h"
 
 using app::Activity;
 
@@ -53,6 +57,28 @@ bool write(const QString& path, const QString& text) {
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+}
+
+// The shipped seventh example's folder, copied as a teacher would drop it, its file changed.
+QString teacherFolder(const QTemporaryDir& dir, const QString& name, const QByteArray& spoilt = {},
+                      const QByteArray& by = {}) {
+    const QString folder = dir.filePath(name);
+    QDir().mkpath(folder);
+    QFile source(QStringLiteral(":/content/examples/exemple7/exemple.json"));
+    if (!source.open(QIODevice::ReadOnly))
+        qFatal("the seventh example is not among the program's content");
+    QByteArray text = source.readAll();
+    if (!spoilt.isEmpty()) {
+        if (!text.contains(spoilt))
+            qFatal("nothing to spoil in the seventh example");
+        text.replace(spoilt, by);
+    }
+    QFile file(folder + QStringLiteral("/exemple.json"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
+        qFatal("cannot write a teacher's example");
+    QFile::copy(QStringLiteral(":/content/examples/exemple7/exemple7.rtf"),
+                folder + QStringLiteral("/exemple7.rtf"));
+    return folder;
 }
 
 }  // namespace
@@ -174,6 +200,84 @@ private Q_SLOTS:
         program::registerAllForms(registry);
         for (const char* window : {"essaisch", "essai", "essais"})
             QVERIFY2(registry.form(QString::fromLatin1(window)), window);
+    }
+
+    // Teachers' folders follow the shipped examples; one that cannot be used is left out with
+    // one French line that names its file and line, the others stay.
+    void teachersExamples() {
+        QTemporaryDir dir;
+        const QString sound = teacherFolder(dir, QStringLiteral("pythagore"));
+        const QString broken = teacherFolder(dir, QStringLiteral("casse"), "\"titre\": \"",
+                                             "\"titre\": 12, \"x\": \"");
+        QDir().mkpath(dir.filePath(QStringLiteral("vide")));
+        const QString again = teacherFolder(dir, QStringLiteral("autre/pythagore"));
+        const QString shipped = teacherFolder(dir, QStringLiteral("essai"));
+        QString error;
+        const std::optional<app::Catalogue> read = app::Catalogue::read(
+            kSevenExamples, {broken, sound, dir.filePath(QStringLiteral("vide")), again, shipped},
+            &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->examples().size(), std::size_t(8));
+        const app::Example* teachers = read->example(8);
+        QCOMPARE(teachers->id, QStringLiteral("pythagore"));
+        QCOMPARE(teachers->origin, app::Origin::Teacher);
+        QVERIFY(teachers->authored);
+        QCOMPARE(teachers->title, QStringLiteral("Exemple 7 : le milieu de l'hypoténuse"));
+        QCOMPARE(teachers->menu.caption, QStringLiteral("EXEMPLE 7"));
+        QCOMPARE(teachers->chain[Activity::Diagram].window, QStringLiteral("pythagoresch"));
+        QCOMPARE(read->example(7)->origin, app::Origin::Shipped);
+
+        QStringList refused;
+        for (const app::RefusedExample& r : read->refused())
+            refused << r.line;
+        QCOMPARE(refused.size(), 4);
+        QVERIFY2(refused[0].startsWith(QStringLiteral("Exemple laissé de côté : ") + broken +
+                                       QStringLiteral("/exemple.json, ligne 4 : ")),
+                 qPrintable(refused[0]));
+        QVERIFY2(refused[1].contains(QStringLiteral("vide/exemple.json")), qPrintable(refused[1]));
+        QVERIFY2(refused[2].contains(QStringLiteral("un exemple nommé « pythagore » est déjà au "
+                                                    "menu")),
+                 qPrintable(refused[2]));
+        QVERIFY2(refused[3].contains(QStringLiteral("un exemple nommé « essai »")),
+                 qPrintable(refused[3]));
+    }
+
+    // A teacher's example is compiled when one of its windows is first asked for, into the same
+    // readers as the shipped examples' files; one wrong in meaning is said then, and its
+    // windows are not shown.
+    void teachersExamplesCompiledWhenFirstAsked() {
+        QTemporaryDir dir;
+        const QString sound = teacherFolder(dir, QStringLiteral("thales"));
+        const QString wrong = teacherFolder(dir, QStringLiteral("faux"), "\"de\": [\"symetrique\"]",
+                                            "\"de\": [\"inconnue\"]");
+        QString error;
+        const std::optional<app::Catalogue> read =
+            app::Catalogue::read(kSevenExamples, {sound, wrong}, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->examples().size(), std::size_t(9));
+        QVERIFY(read->refused().empty());
+
+        const toolkit::WindowLayout* diagram = toolkit::storedLayout(QStringLiteral("thalessch"));
+        QVERIFY(diagram);
+        QCOMPARE(diagram->name, QStringLiteral("thalessch"));
+        const std::optional<QJsonObject> figure =
+            toolkit::readJsonObject(sound + QStringLiteral("/figure.json"), &error);
+        QVERIFY2(figure, qPrintable(error));
+        QVERIFY(figure->contains(QStringLiteral("study")));
+        const std::optional<QJsonObject> hints =
+            toolkit::readJsonObject(sound + QStringLiteral("/hints.json"), &error);
+        QVERIFY2(hints, qPrintable(error));
+        QCOMPARE(hints->value(QStringLiteral("window")).toString(), QStringLiteral("thalessch"));
+        // Nothing was written into the teacher's folder.
+        QCOMPARE(QDir(sound).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{"exemple.json", "exemple7.rtf"}));
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "^L'exemple « Exemple 7 : le milieu de l'hypoténuse » ne peut "
+                                 "pas être ouvert : .*faux/exemple.json, ligne \\d+ : ")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^layout of fauxp")));
+        QVERIFY(!toolkit::storedLayout(QStringLiteral("fauxp")));
     }
 
     // A form registered to be made later is made once, at the first need of it; one that cannot
