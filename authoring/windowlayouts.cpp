@@ -789,7 +789,6 @@ AuthoredWindows layOutWindows(const AuthoredExample& example) {
         result.windows.push_back(pageFigure);
     }
     result.links = QJsonObject{
-        {"example", example.id},
         {"windows", QJsonArray{QJsonObject{{"window", names.diagram}, {"texts", diagramLinks}},
                                QJsonObject{{"window", names.proof}, {"texts", proofLinks}}}}};
     return result;

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <array>
+#include <cstring>
 
 namespace rtf {
 namespace {
@@ -293,16 +294,35 @@ std::optional<int> codePageOfCharset(int charset) {
 }
 
 void appendWindows1252(QString& out, QByteArrayView bytes) {
-    out.reserve(out.size() + bytes.size());
+    // Most of a page's text comes through here, most of it ASCII: that part is appended
+    // whole, eight bytes looked at a time.
+    qsizetype ascii = 0;
+    for (; ascii + 8 <= bytes.size(); ascii += 8) {
+        quint64 v;
+        std::memcpy(&v, bytes.data() + ascii, 8);
+        if (v & 0x8080808080808080ULL)
+            break;
+    }
+    while (ascii < bytes.size() && uchar(bytes[ascii]) < 0x80)
+        ++ascii;
+    out.append(QLatin1StringView(bytes.first(ascii)));
+    if (ascii == bytes.size())
+        return;
+    bytes = bytes.sliced(ascii);
+    const qsizetype start = out.size();
+    out.resize(start + bytes.size());
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* to = begin + start;
     for (char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (b >= 0x80 && b < 0xA0) {
             if (const char16_t u = kWindows1252High[b - 0x80])
-                out.append(QChar(u));
+                *to++ = u;
         } else {
-            out.append(QChar(b));
+            *to++ = b;
         }
     }
+    out.resize(to - begin);
 }
 
 bool CodePageDecoder::append(QString& out, int codePage, QByteArrayView bytes) {

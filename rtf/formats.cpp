@@ -54,6 +54,8 @@ void Reader::finishFont() {
         m_font.family = name.trimmed();
         m_font.symbols = symbolSetOfFont(m_font.family);
         m_fonts[*m_fontNumber] = m_font;
+        m_charFormats.clear();
+        m_lastBlockFormat.reset();
     }
     m_fontNumber.reset();
     m_font = {};
@@ -65,6 +67,8 @@ void Reader::finishColor() {
         m_colors.push_back(QColor(m_red.value_or(0), m_green.value_or(0), m_blue.value_or(0)));
     else
         m_colors.push_back(std::nullopt);  // the automatic colour: the view's own
+    m_charFormats.clear();
+    m_lastBlockFormat.reset();
     m_red = m_green = m_blue = std::nullopt;
 }
 
@@ -92,6 +96,13 @@ std::optional<QColor> Reader::color(std::optional<int> index) const {
 }
 
 QTextCharFormat Reader::charFormat(const CharState& chars) const {
+    for (const auto& [state, format] : m_charFormats)
+        if (state == chars)
+            return format;
+    // A page with more formats than this makes some of them again, rather than search long.
+    constexpr size_t kKeptFormats = 64;
+    if (m_charFormats.size() >= kKeptFormats)
+        m_charFormats.clear();
     QTextCharFormat f;
     // A symbol font's characters are read as Unicode, which the symbol font itself may not
     // draw: they take the view's own font.
@@ -121,10 +132,21 @@ QTextCharFormat Reader::charFormat(const CharState& chars) const {
         f.setForeground(*c);
     if (auto c = color(chars.background))
         f.setBackground(*c);
+    // A format keeps its hash once made, and its copies share it: made here, once, by comparing
+    // it with another, rather than by the document at every run it is given to.
+    static const QTextCharFormat other = [] {
+        QTextCharFormat o;
+        o.setProperty(QTextFormat::UserProperty, true);
+        return o;
+    }();
+    [[maybe_unused]] const bool same = f == other;
+    m_charFormats.emplace_back(chars, f);
     return f;
 }
 
 QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
+    if (m_lastBlockFormat && m_lastBlockFormat->first == para)
+        return m_lastBlockFormat->second;
     QTextBlockFormat b;
     b.setAlignment(para.alignment);
     // Text never starts left of the view: a negative indent is kept inside it.
@@ -161,6 +183,7 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
         b.setTabPositions(tabs);
     if (auto c = color(para.background))
         b.setBackground(*c);
+    m_lastBlockFormat.emplace(para, b);
     return b;
 }
 

@@ -237,7 +237,8 @@ void Reader::flushText() {
                 charHeight(m_runChars) * std::min(1.0, charWidth(m_runChars) / m_width) * double(n);
             addHeight(height);
             m_paragraphHeight += height;
-            m_cursor.insertText(m_runText.sliced(from, n), format);
+            m_cursor.insertText(
+                from == 0 && n == m_runText.size() ? m_runText : m_runText.sliced(from, n), format);
             m_endsWithBlank = isBreakingBlank(m_runText[from + n - 1]);
             from += n;
             m_paragraphChars += int(n);
@@ -251,7 +252,7 @@ void Reader::flushText() {
             m_paragraphHeight >= kMaxParagraphHeight * m_scale * 1.2 || tooManyRuns)
             newBlock(group(), Continuation::Continues);
     }
-    m_runText.clear();
+    m_runText.resize(0);  // its room kept for the next run
 }
 
 void Reader::endParagraph() {
@@ -264,7 +265,10 @@ void Reader::endParagraph() {
 }
 
 void Reader::newBlock(const Group& g, Continuation continuation) {
-    m_cursor.setBlockFormat(shownBlockFormat(g.para, continuation));
+    // Each format is set only where it changes: setting one costs as much as a run's text.
+    if (const QTextBlockFormat ending = shownBlockFormat(g.para, continuation);
+        m_cursor.blockFormat() != ending)
+        m_cursor.setBlockFormat(ending);
     if (m_paragraphs >= kMaxRichTextParagraphs) {
         m_full = true;
         return;
@@ -279,8 +283,10 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     }
     m_continuing = continuation == Continuation::Continues;
     // An empty paragraph is as tall as its own font.
-    m_cursor.setBlockCharFormat(charFormat(g.chars));
-    m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), charFormat(g.chars));
+    const QTextCharFormat chars = charFormat(g.chars);
+    if (m_cursor.blockCharFormat() != chars)
+        m_cursor.setBlockCharFormat(chars);
+    m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), chars);
     ++m_paragraphs;
     addHeight(charHeight(g.chars) + pixels(g.para.spaceBefore + g.para.spaceAfter));
     m_paragraphChars = 0;

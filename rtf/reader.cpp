@@ -4,6 +4,8 @@
 #include "rtf/reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -22,6 +24,37 @@ bool isAsciiDigit(char c) {
 
 int clampInt(qint64 value, int low, int high) {
     return int(std::clamp<qint64>(value, low, high));
+}
+
+// The bytes that end a stretch of plain text: controls, braces, the backslash.
+constexpr auto kEndsPlainText = [] {
+    std::array<bool, 256> ends{};
+    for (int b = 0; b < 0x20; ++b)
+        ends[size_t(b)] = true;
+    ends[0x7f] = true;
+    ends[size_t('{')] = ends[size_t('}')] = ends[size_t('\\')] = true;
+    return ends;
+}();
+
+// Where the stretch of plain text from here ends: eight bytes at a time while none of them
+// ends it, for text is most of a page.
+qsizetype plainTextEnd(const uchar* bytes, qsizetype from, qsizetype size) {
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighs = 0x8080808080808080ULL;
+    const auto anyZero = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
+    qsizetype end = from;
+    for (; end + 8 <= size; end += 8) {
+        quint64 v;
+        std::memcpy(&v, bytes + end, 8);
+        // A byte below 0x20 (the high bit set and no borrow past it), or one of the four.
+        const quint64 below = (v - kOnes * 0x20) & ~v & kHighs;
+        if (below | anyZero(v ^ (kOnes * 0x7f)) | anyZero(v ^ (kOnes * '{')) |
+            anyZero(v ^ (kOnes * '}')) | anyZero(v ^ (kOnes * '\\')))
+            break;
+    }
+    while (end < size && !kEndsPlainText[bytes[end]])
+        ++end;
+    return end;
 }
 
 // The words that open a destination of their own: beyond the depth limit, what they hold is
@@ -457,16 +490,13 @@ void Reader::textBytes() {
         }
         if (g.destination == Destination::Text && !g.chars.hidden && m_paragraphStarted) {
             qsizetype end = m_pos;
-            while (end < m_data.size()) {
-                const auto b = uchar(m_data[end]);
-                if (b < 0x20 || b == 0x7f || b == '{' || b == '}' || b == '\\')
-                    break;
-                ++end;
-            }
+            const qsizetype size = m_data.size();
+            const auto* const bytes = reinterpret_cast<const uchar*>(m_data.data());
+            end = plainTextEnd(bytes, end, size);
             if (end > m_pos + 1) {
                 m_ignorable = false;
                 beginRun();
-                m_runBytes.append(m_data.sliced(m_pos, end - m_pos));
+                runBytes(m_data.sliced(m_pos, end - m_pos));
                 m_pos = end;
                 return;
             }
@@ -493,7 +523,7 @@ void Reader::textByte(char byte) {
                 return;
             beginParagraphContent();
             beginRun();
-            m_runBytes.append(byte);
+            runBytes(QByteArrayView(&byte, 1));
             return;
         case Destination::FontTable:
             if (byte == ';')
@@ -521,6 +551,27 @@ void Reader::textByte(char byte) {
         case Destination::OldList:
             return;
     }
+}
+
+bool Reader::readsBytesAlone() const {
+    const FontEntry* font = fontOf(m_runChars.font);
+    if (font && font->symbols != SymbolSet::None)
+        return false;
+    return (font && font->codePage ? *font->codePage : m_codePage) == 1252;
+}
+
+void Reader::runBytes(QByteArrayView bytes) {
+    // In Windows-1252 each byte is a character of its own: decoded at once, the bytes need not
+    // be kept. Other code pages may need a byte with the next: they are decoded with the run.
+    if (!m_runBytes.isEmpty() || !readsBytesAlone()) {
+        m_runBytes.append(bytes);
+        return;
+    }
+    if (m_highSurrogate) {
+        m_runText.append(QChar(u'\uFFFD'));
+        m_highSurrogate.reset();
+    }
+    appendWindows1252(m_runText, bytes);
 }
 
 RichText readRichText(QByteArrayView data, const RichTextOptions& options) {

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rtf/codepages.h"
@@ -132,6 +133,7 @@ enum class BorderTarget {
 struct TabStop {
     int twips = 0;
     QTextOption::TabType type = QTextOption::LeftTab;
+    friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
 enum class ListKind { Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
@@ -146,6 +148,7 @@ struct OldListFormat {
     std::optional<int> font;
     QString before;
     QString after;
+    friend bool operator==(const OldListFormat&, const OldListFormat&) = default;
 };
 
 struct ParaState {
@@ -163,6 +166,7 @@ struct ParaState {
     std::optional<OldListFormat> oldList;
     bool inTable = false;
     std::optional<int> nesting;  // \itap: how deep in tables
+    friend bool operator==(const ParaState&, const ParaState&) = default;
 };
 
 struct Group {
@@ -228,6 +232,9 @@ private:
     void skipBinary(qint64 count, bool keep);
     void textBytes();
     void textByte(char byte);
+    // Plain bytes of the run's text, and whether its code page reads each byte alone.
+    void runBytes(QByteArrayView bytes);
+    bool readsBytesAlone() const;
 
     // The words of the text (rtftextwords.cpp).
     void textWord(Word word, std::optional<qint64> parameter, int value, bool on);
@@ -387,6 +394,12 @@ private:
     QString m_runText;
     std::optional<char16_t> m_highSurrogate;
     CodePageDecoder m_decoder;
+    // The formats made so far, by the characters' state they stand for: a page uses a few
+    // again and again, and each made anew costs more than the text it is given to. Emptied
+    // when the fonts or colours they are made from change.
+    mutable std::vector<std::pair<CharState, QTextCharFormat>> m_charFormats;
+    // Likewise the last paragraph's format: a page's paragraphs mostly follow one another alike.
+    mutable std::optional<std::pair<ParaState, QTextBlockFormat>> m_lastBlockFormat;
 };
 
 }  // namespace rtf

@@ -174,6 +174,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::DefaultFont:
             m_defaultFont = value;
+            m_charFormats.clear();
             break;
         case Word::DefaultTab:
             if (value > 0) {
@@ -209,6 +210,8 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             g.destination = Destination::ColorTable;
             g.opensDestination = true;
             m_colors.clear();
+            m_charFormats.clear();
+            m_lastBlockFormat.reset();
             m_red = m_green = m_blue = std::nullopt;
             break;
         case Word::Pict:

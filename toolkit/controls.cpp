@@ -25,6 +25,7 @@
 #include "rtf/reader.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
+#include "toolkit/pagepieces.h"
 #include "toolkit/units.h"
 
 #include <chrono>
@@ -495,6 +496,7 @@ public:
     std::mutex mutex;
     std::condition_variable done;
     std::optional<OpenedPage> page;  // set once, by the worker
+    QString figures;                 // what the page's figures show, found by the worker
     std::atomic<bool> cancelled = false;
     std::atomic<int> percent = -1;
     QPointer<RichTextView> view;  // read on the interface's thread only
@@ -506,8 +508,9 @@ public:
         if (!job->page)
             return;
         std::unique_ptr<QTextDocument> document = std::move(job->page->document);
+        const QString figures = job->figures;
         lock.unlock();
-        job->view->showPage(std::move(document));
+        job->view->showPage(std::move(document), figures);
     }
 };
 
@@ -584,11 +587,14 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
             return !job->cancelled.load();
         };
         OpenedPage page = readPage(fileName, reading);
+        // Walking a long page costs a frame or more: done here rather than by the window.
+        QString figures = page.document ? pageFiguresDescription(*page.document) : QString();
         if (page.document)
             page.document->moveToThread(interfaceThread);
         {
             std::lock_guard lock(job->mutex);
             job->page = std::move(page);
+            job->figures = std::move(figures);
         }
         job->done.notify_all();
         if (QCoreApplication* const application = QCoreApplication::instance();
@@ -631,7 +637,7 @@ void RichTextView::resizeEvent(QResizeEvent* event) {
     fitPictures();
 }
 
-void RichTextView::fitPictures() {
+void RichTextView::fitPictures(int from, int to) {
     if (!m_read)
         return;
     QTextDocument* page = document();
@@ -643,7 +649,8 @@ void RichTextView::fitPictures() {
         return;
     QTextCursor editing(page);
     bool editStarted = false;
-    for (QTextBlock b = page->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = page->findBlock(from); b.isValid() && (to < 0 || b.position() < to);
+         b = b.next()) {
         const QTextBlockFormat block = b.blockFormat();
         const double room = std::max(16.0, available - block.leftMargin() - block.rightMargin() -
                                                std::max(0.0, block.textIndent()));
@@ -696,6 +703,10 @@ void RichTextView::fitPictures() {
         editing.endEditBlock();
 }
 
+bool RichTextView::isWhole() const {
+    return m_read && (!m_pieces || m_pieces->isWhole());
+}
+
 RichTextView::~RichTextView() {
     // A page still being read is not read on for nothing.
     m_job->cancelled = true;
@@ -706,9 +717,19 @@ void RichTextView::showProgress(int percent) {
         bar->setValue(std::clamp(percent, 0, 100));
 }
 
-void RichTextView::showPage(std::unique_ptr<QTextDocument> page) {
+void RichTextView::showPage(std::unique_ptr<QTextDocument> page, const QString& figures) {
     if (!page)
         page = std::make_unique<QTextDocument>();
+    if (PagePieces::isLong(*page)) {
+        m_pieces = std::make_unique<PagePieces>(std::move(page), [this](int from, int to) {
+            if (isVisible())
+                fitPictures(from, to);
+        });
+        page = m_pieces->takeShown();
+        // A long page needs the scroll bar: kept from the start, it does not narrow the text
+        // when it comes, which would lay all that is shown out again.
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
     if (m_topMargin > 0) {
         QTextFrameFormat frame = page->rootFrame()->frameFormat();
         frame.setTopMargin(frame.topMargin() + m_topMargin);
@@ -724,7 +745,10 @@ void RichTextView::showPage(std::unique_ptr<QTextDocument> page) {
     // A screen reader names the page by its title and hears what its figures show.
     const QString title = pageTitle(*document());
     setAccessibleName(title.isEmpty() ? m_fileName : title);
-    setAccessibleDescription(pageFiguresDescription(*document()));
+    // What a screen reader hears of the figures is the whole page's, from its first piece on.
+    setAccessibleDescription(figures);
+    if (m_pieces)
+        m_pieces->start();
     Q_EMIT pageShown();
 }
 

@@ -157,6 +157,7 @@ private:
 };
 
 class PageReadingJob;
+class PagePieces;
 
 // A read-only view of a formatted page, read from its file when the window is created. The page
 // is read away from the interface's thread: a page read within a moment is shown at once, a
@@ -170,6 +171,9 @@ public:
     const QString& fileName() const { return m_fileName; }
     // The page is read and shown (rather than the line that says it is being read).
     bool isRead() const { return m_read; }
+    // The page is in the view whole (a long one is given to it a piece at a time, after it is
+    // read).
+    bool isWhole() const;
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -181,17 +185,19 @@ protected:
 
 private:
     friend class PageReadingJob;
-    void showPage(std::unique_ptr<QTextDocument> page);
+    void showPage(std::unique_ptr<QTextDocument> page, const QString& figures);
     void showProgress(int percent);
     // Pictures wider than the view are shrunk to its width, keeping their proportions, and
-    // drawn from a copy scaled smoothly; narrower ones keep the page's size.
-    void fitPictures();
+    // drawn from a copy scaled smoothly; narrower ones keep the page's size. Those of the
+    // blocks between two positions, or all.
+    void fitPictures(int from = 0, int to = -1);
 
     ControlId m_id;
     QString m_fileName;
     double m_topMargin = 0;  // pixels kept above the text
     bool m_read = false;
     std::shared_ptr<PageReadingJob> m_job;
+    std::unique_ptr<PagePieces> m_pieces;  // a long page, while it is given to the view
     QPointer<QWidget> m_progressBar;
 };
 

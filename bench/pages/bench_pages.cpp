@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <QBuffer>
 #include <QDir>
@@ -192,29 +193,35 @@ void readTextPage(benchmark::State& state) {
 }
 
 // The floor: the same document built straight with a QTextCursor, in one edit, from what the
-// reader made of the page.
+// reader made of the page. Kept out of line, for a profiler to count it alone.
+[[gnu::noinline]] std::unique_ptr<QTextDocument> buildDocument(
+    const std::vector<Paragraph>& paragraphs) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
+    bool first = true;
+    for (const Paragraph& p : paragraphs) {
+        if (first)
+            cursor.setBlockFormat(p.format);
+        else
+            cursor.insertBlock(p.format, p.chars);
+        first = false;
+        for (const Run& run : p.runs)
+            cursor.insertText(run.text, run.format);
+    }
+    cursor.endEditBlock();
+    return document;
+}
+
 void buildTextPage(benchmark::State& state) {
     const QByteArray rtf = textPage(state.range(0) * 1024 * 1024);
     const std::vector<Paragraph> paragraphs = paragraphsOf(*rtf::readRichText(rtf).document);
     qsizetype characters = 0;
     for (auto _ : state) {
-        QTextDocument document;
-        document.setUndoRedoEnabled(false);
-        QTextCursor cursor(&document);
-        cursor.beginEditBlock();
-        bool first = true;
-        for (const Paragraph& p : paragraphs) {
-            if (first)
-                cursor.setBlockFormat(p.format);
-            else
-                cursor.insertBlock(p.format, p.chars);
-            first = false;
-            for (const Run& run : p.runs)
-                cursor.insertText(run.text, run.format);
-        }
-        cursor.endEditBlock();
-        characters = document.characterCount();
-        benchmark::DoNotOptimize(&document);
+        const std::unique_ptr<QTextDocument> document = buildDocument(paragraphs);
+        characters = document->characterCount();
+        benchmark::DoNotOptimize(document.get());
     }
     state.SetBytesProcessed(state.iterations() * rtf.size());
     state.counters["characters"] = double(characters);

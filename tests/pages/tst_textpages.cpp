@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QtTest>
 
 #include "app/windowregistry.h"
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void teachersUnusablePage_data();
     void teachersUnusablePage();
     void longPageReadWhileTheWindowAnswers();
+    void longPageShownInPiecesAsRead();
     void picturesFitTheView_data();
     void picturesFitTheView();
     void pageNamedByItsTitle_data();
@@ -475,6 +477,86 @@ void TextPagesTest::longPageReadWhileTheWindowAnswers() {
     registry.show(u"exemple3s"_s);
     registry.unload(u"exemple3s"_s);
     settle();
+}
+
+namespace {
+
+// A format without the number of the table or list it belongs to, which differs from one
+// document to another.
+QTextFormat unowned(QTextFormat format) {
+    format.clearProperty(QTextFormat::ObjectIndex);
+    return format;
+}
+
+}  // namespace
+
+void TextPagesTest::longPageShownInPiecesAsRead() {
+    // Long enough to be given to the view in pieces: paragraphs of several formats, tables and
+    // a picture among them, a long paragraph; the view ends up with the page as read.
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    QByteArray body = "{\\rtf1\\ansi\\deftab567{\\fonttbl{\\f0\\froman Times;}}\\f0 ";
+    for (int i = 0; i < 300; ++i) {
+        body += "\\pard" + QByteArray(i % 3 == 0 ? "\\qc\\sb120" : "\\li567\\fi-283") +
+                " Paragraphe " + QByteArray::number(i) + " : le {\\b milieu} de {\\i [AB]}.\\par ";
+        if (i % 40 == 7)
+            body += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A" + QByteArray::number(i) +
+                    "\\cell B\\cell\\row\\pard ";
+        if (i == 150)
+            body += "{\\pict\\pngblip\\picwgoal600\\pichgoal450 " + png.toHex() + "}\\par ";
+        if (i == 200)
+            body += QByteArray("Long ").repeated(6000) + "\\par ";
+    }
+    QVERIFY(QDir().mkpath(userFolder()));
+    QVERIFY(write(userFolder() + u"/exemple3.rtf"_s, body + "Fin.}"));
+    const std::unique_ptr<QTextDocument> read = toolkit::openPage(u"exemple3.rtf"_s);
+    QVERIFY(read && read->characterCount() > 30000);
+
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple3s"_s);
+    toolkit::RichTextView* view = pageView(registry, u"exemple3s"_s);
+    QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->isWhole(), 20000);
+    const QTextDocument* shown = view->document();
+    QCOMPARE(shown->blockCount(), read->blockCount());
+    QCOMPARE(shown->toPlainText(), read->toPlainText());
+    QCOMPARE(shown->metaInformation(QTextDocument::DocumentTitle),
+             read->metaInformation(QTextDocument::DocumentTitle));
+    int tables = 0;
+    for (QTextBlock a = read->begin(), b = shown->begin(); a.isValid();
+         a = a.next(), b = b.next()) {
+        const QByteArray where = "block " + QByteArray::number(a.blockNumber());
+        QVERIFY2(unowned(a.blockFormat()) == unowned(b.blockFormat()), where.constData());
+        QVERIFY2(unowned(a.charFormat()) == unowned(b.charFormat()), where.constData());
+        QTextTable* inRead = QTextCursor(a).currentTable();
+        QTextTable* inShown = QTextCursor(b).currentTable();
+        QVERIFY2(!inRead == !inShown, where.constData());
+        if (inRead) {
+            QCOMPARE(inShown->cellAt(b.position()).row(), inRead->cellAt(a.position()).row());
+            QCOMPARE(inShown->cellAt(b.position()).column(), inRead->cellAt(a.position()).column());
+            QVERIFY(inShown->format() == inRead->format());
+            tables += inRead->cellAt(a.position()).row() == 0 &&
+                      inRead->cellAt(a.position()).column() == 0;
+        }
+        auto i = a.begin();
+        auto j = b.begin();
+        for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+            QCOMPARE(j.fragment().text(), i.fragment().text());
+            QVERIFY2(unowned(j.fragment().charFormat()) == unowned(i.fragment().charFormat()),
+                     where.constData());
+        }
+        QVERIFY2(i.atEnd() && j.atEnd(), where.constData());
+    }
+    QCOMPARE(tables, 8);
+    // The picture is drawn from the page read.
+    const QTextCursor found = shown->find(QString(QChar::ObjectReplacementCharacter));
+    QVERIFY(!found.isNull());
+    const QString name = found.charFormat().toImageFormat().name();
+    QVERIFY(!shown->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull());
 }
 
 void TextPagesTest::picturesFitTheView_data() {
