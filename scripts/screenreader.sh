@@ -95,7 +95,18 @@ dbus-run-session -- bash -c '
   never_said() {
     if grep -F -- "$1" "$SPEECH" >/dev/null; then echo "Orca said: $1"; exit 1; fi
   }
-  focus() { xdotool windowfocus --sync "$(xdotool search --sync --onlyvisible --name "$1" | head -1)"; }
+  # The keyboard to the window of that title once it shows, within a while: a window found may
+  # be gone by the time it is given the focus, so it is looked for again.
+  focus() {
+    for _ in $(seq 60); do
+      local id
+      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+      [[ -n $id ]] && timeout 10 xdotool windowfocus --sync "$id" 2>/dev/null && return 0
+      alive
+      sleep 0.5
+    done
+    echo "No window shows: $1"; exit 1
+  }
   carry() {  # a sentence onto a line of the proof
     key_to Tab "$1" 30; key space; heard "pris : "
     key_to Tab "ligne $2 de la démonstration" 30; key space; heard "ligne $2 de la démonstration : "
@@ -105,8 +116,7 @@ dbus-run-session -- bash -c '
   [[ -s $SPEECH ]] || { echo "skipped: Orca said nothing"; exit 77; }
   since=$(wc -l <"$SPEECH")
   "$0" >"$DIR/program.out" 2>&1 & app=$!
-  win=$(xdotool search --sync --name "^SOMMAIRE$" | head -1)
-  xdotool windowfocus --sync "$win"
+  focus "^SOMMAIRE$"
   heard "SOMMAIRE"
   heard "F1 : aide au clavier"
 

@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QToolTip>
 
@@ -22,6 +25,7 @@
 #include "study/studyform.h"
 #include "tests/support/program.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
@@ -385,6 +389,80 @@ private Q_SLOTS:
         QVERIFY(!diagram->isCarrying());
         QVERIFY(!diagram->findChild<QFrame*>(QStringLiteral("dragOutline")));
         QCOMPARE(description(slot), QString());
+    }
+
+    // A wrap-up page is read whole, each of its pictures by what the page says it shows, or by
+    // a sentence that says a picture stands there; the reader's caret follows the page's.
+    void pagePicturesAreSaid_data() { support::addExampleRows(); }
+    void pagePicturesAreSaid() {
+        QFETCH(int, example);
+        Keyboard k;
+        const QString name = support::windowOf(example, app::Activity::WrapUp);
+        k.registry.show(name);
+        LiveWindow* window = k.window(name);
+        QVERIFY(window);
+        const auto views = window->controlsOf<toolkit::RichTextView>();
+        QVERIFY(!views.empty());
+        toolkit::RichTextView* view = views.front();
+        QTRY_VERIFY(view->isRead());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        const QString said = text->text(0, text->characterCount());
+        QVERIFY(!said.contains(QChar::ObjectReplacementCharacter));
+        const QString page = view->document()->toPlainText();
+        QCOMPARE(said.count(QLatin1String("(image")),
+                 page.count(QChar::ObjectReplacementCharacter));
+        QVERIFY(!iface->state().readOnly && !iface->state().focusable);
+        // The page's last character is said last, wherever the pictures stand.
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        view->setTextCursor(end);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
+        text->setCursorPosition(text->characterCount());
+        QCOMPARE(view->textCursor().position(), end.position());
+    }
+
+    // What a picture says: the description its page gives it, else that a picture stands there;
+    // positions in what is said and in the page agree on either side of each picture.
+    void aPictureSaysItsDescription() {
+        toolkit::installAccessibility();
+        QWidget host;
+        toolkit::ControlLayout layout;
+        layout.name = QStringLiteral("RichTextBox1");
+        layout.geometry = QRectF(0, 0, 4000, 3000);
+        toolkit::RichTextView view(layout, &host);
+        auto* page = new QTextDocument(&view);
+        QTextCursor c(page);
+        c.insertText(QStringLiteral("Avant "));
+        QTextImageFormat described;
+        described.setName(QStringLiteral("a.png"));
+        described.setProperty(QTextFormat::ImageAltText, QStringLiteral("un triangle ABC"));
+        c.insertImage(described);
+        c.insertText(QStringLiteral(" milieu "));
+        QTextImageFormat bare;
+        bare.setName(QStringLiteral("b.png"));
+        c.insertImage(bare);
+        c.insertText(QStringLiteral(" fin"));
+        view.setDocument(page);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(&view)->textInterface();
+        const QString said = QStringLiteral(
+            "Avant (image : un triangle ABC) milieu (image de la page, sans description) fin");
+        QCOMPARE(text->text(0, text->characterCount()), said);
+        const auto at = [&](int pagePosition) {
+            QTextCursor cursor(page);
+            cursor.setPosition(pagePosition);
+            view.setTextCursor(cursor);
+            return text->cursorPosition();
+        };
+        QCOMPARE(at(6), 6);  // on the first picture
+        QCOMPARE(at(7), int(said.indexOf(QLatin1String(" milieu"))));
+        QCOMPARE(at(16), int(said.indexOf(QLatin1String(" fin"))));
+        text->setCursorPosition(int(said.indexOf(QLatin1String("triangle"))));
+        QCOMPARE(view.textCursor().position(), 6);
+        text->setCursorPosition(int(said.indexOf(QLatin1String("fin"))));
+        QCOMPARE(view.textCursor().position(), 17);
     }
 
     // F1 lists the keys of the window it is pressed in, and only those it has.
