@@ -13,8 +13,17 @@ def windows(app):
     return {app.getChildAtIndex(i).name for i in range(app.childCount)}
 
 
+def hidden_windows(app):
+    """Windows on the bus that the pupil cannot see: a window built ahead of its time is not
+    one a screen reader may find."""
+    return [w.name for w in (app.getChildAtIndex(i) for i in range(app.childCount))
+            if w is not None and not w.getState().contains(pyatspi.STATE_SHOWING)]
+
+
 app = find_app()
 wait_for(lambda: "SOMMAIRE" in windows(app), "the main menu")
+if hidden_windows(app):
+    sys.exit("hidden windows on the accessibility bus: %r" % hidden_windows(app))
 entries = [a for a in walk(app) if a.getRoleName() == "menu item"]
 names = [e.name for e in entries]
 for wanted in ["INTRODUCTION", "EXEMPLE 1", "Schéma de la démonstration", "INFORMATIONS"]:
@@ -27,6 +36,8 @@ wait_for(lambda: "EXEMPLE 1 : schéma de la démonstration" in windows(app), "th
 diagram = next(app.getChildAtIndex(i) for i in range(app.childCount)
                if app.getChildAtIndex(i).name == "EXEMPLE 1 : schéma de la démonstration")
 
+if hidden_windows(app):
+    sys.exit("hidden windows on the accessibility bus: %r" % hidden_windows(app))
 buttons = [a.name for a in walk(diagram) if a.getRoleName() == "push button"]
 if "CONTINUER" not in buttons:
     sys.exit("no CONTINUER button, found %r" % buttons)
