@@ -2,10 +2,15 @@
 #include "app/catalogue.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <variant>
 
 #include "authoring/authoredexample.h"
@@ -118,37 +123,233 @@ QString firstFinding(const QString& folder, const authoring::Findings& findings)
     return QDir(folder).filePath(authoring::toString(findings.front()));
 }
 
-// Reads an author's folder as far as the menu needs it, and serves its stored files from
-// memory: the catalogue entry now, the rest compiled when one of its windows is first asked
-// for. Its catalogue entry, or the French reason it cannot be used.
-std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
-    authoring::ReadExample read = authoring::readAuthoredFolder(folder);
-    if (!read.example || !read.findings.empty())
-        return firstFinding(folder, read.findings);
-    auto example = std::make_shared<const authoring::AuthoredExample>(std::move(*read.example));
-    QJsonObject entry = authoring::catalogueEntry(*example);
-    QStringList later = authoring::storedFileNames(*example);
-    later.removeAll(QStringLiteral("example.json"));
+// Serves an author's folder's stored files from memory: the catalogue entry now, the rest
+// compiled from `read` (called once) when one of its windows is first asked for.
+void serveFromMemory(const QString& folder, const authoring::AuthoredExample& known,
+                     const std::optional<QJsonObject>& entry,
+                     std::function<authoring::ReadExample()> read) {
+    QStringList later = authoring::storedFileNames(known);
+    std::map<QString, QJsonObject> atOnce;
+    if (entry) {
+        later.removeAll(QStringLiteral("example.json"));
+        atOnce.emplace(QStringLiteral("example.json"), *entry);
+    }
     toolkit::addCompiledFolder(
-        folder, {{QStringLiteral("example.json"), entry}}, later,
-        [example, folder]() -> toolkit::CompiledFiles {
-            authoring::StoredForm form =
-                authoring::storedForm(*example, authoring::Completeness::SoundOnly);
+        folder, std::move(atOnce), later,
+        [read = std::move(read), folder, title = known.title]() -> toolkit::CompiledFiles {
             toolkit::CompiledFiles compiled;
-            if (!form.findings.empty()) {
+            const auto refuse = [&](const authoring::Findings& findings) {
                 const QString line = QStringLiteral("L'exemple « %1 » ne peut pas être ouvert : %2")
-                                         .arg(example->title, firstFinding(folder, form.findings));
+                                         .arg(title, firstFinding(folder, findings));
                 qWarning("%s", qUtf8Printable(line));
                 compiled.error = line;
                 return compiled;
-            }
+            };
+            const authoring::ReadExample example = read();
+            if (!example.example || !example.findings.empty())
+                return refuse(example.findings);
+            authoring::StoredForm form =
+                authoring::storedForm(*example.example, authoring::Completeness::SoundOnly);
+            if (!form.findings.empty())
+                return refuse(form.findings);
             for (auto& [path, object] : form.files)
                 compiled.files.emplace(path, std::move(object));
             return compiled;
         });
     // Its page stands in its folder, found after a teacher's page of that name.
-    toolkit::addExamplePageFolder(example->page, folder);
+    toolkit::addExamplePageFolder(known.page, folder);
+}
+
+// Reads an author's folder as far as the menu needs it, and serves its stored files from
+// memory. Its catalogue entry, or the French reason it cannot be used.
+std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
+    authoring::ReadExample read = authoring::readAuthoredFolder(folder);
+    if (!read.example || !read.findings.empty())
+        return firstFinding(folder, read.findings);
+    auto example = std::make_shared<const authoring::AuthoredExample>(std::move(*read.example));
+    const QJsonObject entry = authoring::catalogueEntry(*example);
+    serveFromMemory(folder, *example, entry, [example] {
+        return authoring::ReadExample{*example, {}};
+    });
     return entry;
+}
+
+// The texts under a JSON object's own keys, found by skipping over everything else without
+// building it: what the menu needs of a teacher's example costs a pass over its bytes, where a
+// parse of the whole file costs some ten times as much and ten examples would slow the start.
+// A value that is not a text is given as written after a NUL, so that it is never taken for
+// one. Nothing when the text is not plainly an object.
+class TopLevelTexts {
+public:
+    explicit TopLevelTexts(const QByteArray& bytes) : m_text(bytes) {}
+
+    std::optional<std::map<QByteArray, QString>> read() {
+        std::map<QByteArray, QString> found;
+        if (m_text.startsWith("\xEF\xBB\xBF"))
+            m_at = 3;
+        if (!take('{'))
+            return std::nullopt;
+        if (take('}'))
+            return found;
+        do {
+            const std::optional<QByteArrayView> key = string();
+            if (!key || !take(':'))
+                return std::nullopt;
+            skipBlanks();
+            const qsizetype start = m_at;
+            if (!skipValue())
+                return std::nullopt;
+            const QByteArrayView value(m_text.constData() + start, m_at - start);
+            // Only texts are kept: a number or a list stands as nothing.
+            if (!value.startsWith('"'))
+                found[key->toByteArray()] = QString::fromUtf8(value).trimmed().prepend(u'\0');
+            else if (!value.contains('\\'))
+                found[key->toByteArray()] = QString::fromUtf8(value.sliced(1, value.size() - 2));
+            else
+                found[key->toByteArray()] = QJsonDocument::fromJson("[" + value.toByteArray() + "]")
+                                                .array()
+                                                .at(0)
+                                                .toString();
+        } while (take(','));
+        if (!take('}'))
+            return std::nullopt;
+        return found;
+    }
+
+private:
+    void skipBlanks() {
+        while (m_at < m_text.size() && std::strchr(" \t\r\n", m_text[m_at]) && m_text[m_at])
+            ++m_at;
+    }
+    bool take(char c) {
+        skipBlanks();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    // A string's raw text between its quotes, the position after it.
+    std::optional<QByteArrayView> string() {
+        if (!take('"'))
+            return std::nullopt;
+        const qsizetype start = m_at;
+        while (m_at < m_text.size() && m_text[m_at] != '"') {
+            if (m_text[m_at] == '\\')
+                ++m_at;
+            ++m_at;
+        }
+        if (m_at >= m_text.size())
+            return std::nullopt;
+        return QByteArrayView(m_text.constData() + start, m_at++ - start);
+    }
+    bool skipValue() {
+        skipBlanks();
+        if (m_at >= m_text.size())
+            return false;
+        const char first = m_text[m_at];
+        if (first == '"')
+            return string().has_value();
+        if (first != '{' && first != '[') {
+            while (m_at < m_text.size() && !std::strchr(",}] \t\r\n", m_text[m_at]))
+                ++m_at;
+            return true;
+        }
+        int depth = 0;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at];
+            if (c == '"') {
+                if (!string())
+                    return false;
+                continue;
+            }
+            ++m_at;
+            if (c == '{' || c == '[')
+                ++depth;
+            else if ((c == '}' || c == ']') && --depth == 0)
+                return true;
+        }
+        return false;
+    }
+
+    const QByteArray& m_text;
+    qsizetype m_at = 0;
+};
+
+// What the menu needs of a teacher's example: its title, menu caption and page. Nothing when
+// its file does not plainly give the three.
+std::optional<authoring::AuthoredExample> menuPart(const QString& folder) {
+    QFile file(QDir(folder).filePath(authoring::kExampleFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(authoring::kMaxSourceBytes + 1);
+    if (bytes.size() > authoring::kMaxSourceBytes)
+        return std::nullopt;
+    const std::optional<std::map<QByteArray, QString>> texts = TopLevelTexts(bytes).read();
+    if (!texts)
+        return std::nullopt;
+    const auto text = [&](const char* key) {
+        const auto found = texts->find(key);
+        return found == texts->end() ? QString() : found->second;
+    };
+    if (text("format") != QChar(u'\0') + QString::number(authoring::kFormatVersion))
+        return std::nullopt;
+    authoring::AuthoredExample example;
+    example.id = QDir(folder).dirName();
+    example.folder = folder;
+    const auto textOnly = [&](const char* key) {
+        const QString value = text(key);
+        return value.startsWith(u'\0') ? QString() : value;
+    };
+    example.title = textOnly("titre");
+    example.menu = textOnly("menu");
+    example.page = textOnly("page");
+    if (example.title.isEmpty() || example.menu.isEmpty() || example.page.isEmpty())
+        return std::nullopt;
+    return example;
+}
+
+// Every name in a teacher's example's entry is its folder's name with something around it, so
+// the entry is made once for a stand-in name and the name put in for each: making it anew
+// through its JSON form cost as much again as reading the file.
+const QString kStandIn = QStringLiteral("\u2063");
+const Example& standInEntry() {
+    static const std::unique_ptr<Example> made = [] {
+        authoring::AuthoredExample example;
+        example.id = kStandIn;
+        example.title = example.menu = example.page = QStringLiteral("x");
+        auto entry = std::make_unique<Example>();
+        readExample(*entry, authoring::catalogueEntry(example));
+        return entry;
+    }();
+    return *made;
+}
+
+void fillFromStandIn(Example& example, const authoring::AuthoredExample& known) {
+    const Example& standIn = standInEntry();
+    const auto named = [&](const QString& text) {
+        return QString(text).replace(kStandIn, example.id);
+    };
+    example.title = known.title;
+    example.page = known.page;
+    // Its key, as for every authored example: the caption's last letter or digit.
+    QChar key = known.menu.at(0);
+    for (qsizetype i = known.menu.size() - 1; i >= 0; --i)
+        if (known.menu[i].isLetterOrNumber()) {
+            key = known.menu[i];
+            break;
+        }
+    example.menu = {named(standIn.menu.name), known.menu, key.toUpper()};
+    for (std::size_t i = 0; i < example.windows.size(); ++i) {
+        const MenuCaption& menu = standIn.activityMenus[i];
+        example.activityMenus[i] = {named(menu.name), menu.caption, menu.mnemonic};
+        example.windows[i] = named(standIn.windows[i]);
+        example.companions[i] = named(standIn.companions[i]);
+        ActivityWindows& windows = example.chain.activities[i];
+        windows = standIn.chain.activities[i];
+        windows.window = example.windows[i];
+        windows.companion = example.companions[i];
+    }
 }
 
 }  // namespace
@@ -159,18 +360,22 @@ std::optional<Catalogue> Catalogue::read(const QString& file, QString* error) {
 
 std::optional<QString> Catalogue::add(std::unique_ptr<Example> example,
                                       const QJsonObject& declared) {
-    example->number = int(m_examples.size()) + 1;
     try {
         readExample(*example, declared);
-        // A window belongs to one example: the chain, the links and the hints find its example
-        // by it.
-        for (const ActivityWindows& activity : example->chain.activities)
-            for (QStringView name : {activity.window, activity.companion})
-                if (!name.isEmpty() && exampleOf(name.toString()))
-                    fail(QStringLiteral("%1 belongs to another example already").arg(name));
     } catch (const Unusable& unusable) {
         return unusable.message;
     }
+    return keep(std::move(example));
+}
+
+std::optional<QString> Catalogue::keep(std::unique_ptr<Example> example) {
+    example->number = int(m_examples.size()) + 1;
+    example->chain.example = example->number;
+    // A window belongs to one example: the chain, the links and the hints find its example by it.
+    for (const ActivityWindows& activity : example->chain.activities)
+        for (QStringView name : {activity.window, activity.companion})
+            if (!name.isEmpty() && exampleOf(name.toString()))
+                return QStringLiteral("%1 belongs to another example already").arg(name);
     m_examples.push_back(std::move(example));
     m_chains.push_back(m_examples.back()->chain);
     return std::nullopt;
@@ -229,12 +434,28 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
                        .arg(QDir::toNativeSeparators(folder), example->id));
             continue;
         }
-        std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
-        if (const QString* why = std::get_if<QString>(&entry)) {
-            refuse(*why);
+        const std::optional<authoring::AuthoredExample> known =
+            example->id.startsWith(QLatin1String("exemple")) ? std::nullopt
+                                                             : menuPart(example->folder);
+        if (!known) {
+            // Read in full now, so that what is wrong with it is said at its line.
+            std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
+            if (const QString* why = std::get_if<QString>(&entry)) {
+                refuse(*why);
+                continue;
+            }
+            if (catalogue.add(std::move(example), std::get<QJsonObject>(entry)))
+                refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
+                                      "exemple ; renommez le dossier")
+                           .arg(QDir::toNativeSeparators(folder)));
             continue;
         }
-        if (catalogue.add(std::move(example), std::get<QJsonObject>(entry)))
+        // Its form, meaning and windows wait until it is checked or opened.
+        fillFromStandIn(*example, *known);
+        const QString where = example->folder;
+        serveFromMemory(where, *known, std::nullopt,
+                        [where] { return authoring::readAuthoredFolder(where); });
+        if (catalogue.keep(std::move(example)))
             refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
                                   "exemple ; renommez le dossier")
                        .arg(QDir::toNativeSeparators(folder)));

@@ -83,6 +83,8 @@ public:
 private:
     // Adds an example once it is read and its windows are its own; what is wrong otherwise.
     std::optional<QString> add(std::unique_ptr<Example> example, const QJsonObject& declared);
+    // Adds an example already made, numbered on; what is wrong when its windows are another's.
+    std::optional<QString> keep(std::unique_ptr<Example> example);
 
     QString m_root;
     std::vector<std::unique_ptr<Example>> m_examples;

@@ -56,4 +56,51 @@ void continueFrom(Navigator& navigator, int example, Activity activity) {
         navigator.show(entryWindow(example, *next));
 }
 
+namespace {
+
+struct Place {
+    int example = 0;
+    Activity activity = Activity::Study;
+};
+
+std::optional<Place> placeOf(const QString& window) {
+    const Example* example = catalogue().exampleOf(window);
+    if (!example)
+        return std::nullopt;
+    for (Activity activity :
+         {Activity::Study, Activity::Diagram, Activity::Writing, Activity::WrapUp}) {
+        const ActivityWindows& windows = example->chain[activity];
+        if (windows.window == window || windows.companion == window)
+            return Place{example->number, activity};
+    }
+    return std::nullopt;
+}
+
+QStringList pairOf(int example, Activity activity) {
+    const ActivityWindows& windows = activityWindows(example, activity);
+    QStringList pair{windows.window.toString()};
+    if (!windows.companion.isEmpty())
+        pair << windows.companion.toString();
+    return pair;
+}
+
+}  // namespace
+
+QStringList windowsShownWith(const QString& window) {
+    const std::optional<Place> place = placeOf(window);
+    return place ? pairOf(place->example, place->activity) : QStringList{window};
+}
+
+QStringList windowsShownAfter(const QString& window) {
+    const std::optional<Place> place = placeOf(window);
+    if (!place)
+        return {};
+    QStringList after;
+    if (const std::optional<Activity> next = nextActivity(place->activity))
+        after << pairOf(place->example, *next);
+    if (place->activity == Activity::Study)
+        after << pairOf(place->example, Activity::Study);
+    return after;
+}
+
 }  // namespace app

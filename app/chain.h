@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <optional>
@@ -58,5 +59,13 @@ std::optional<Activity> nextActivity(Activity activity);
 // CONTINUER: the activity's windows are unloaded in their order, and the next activity, if there
 // is one, is entered.
 void continueFrom(Navigator& navigator, int example, Activity activity);
+
+// The windows that come up together when one of them is shown: an activity's window and its
+// companion (either one's Load or Activate shows the other); the window alone for one of no
+// activity.
+QStringList windowsShownWith(const QString& window);
+// The windows that a click in an activity's window can show next, most likely first: the next
+// activity's pair (CONTINUER), then, for a study, its own window again (REFAIRE reloads it).
+QStringList windowsShownAfter(const QString& window);
 
 }  // namespace app

@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QWindow>
 
+#include "app/chain.h"
 #include "app/statementlinks.h"
 #include "canvas/canvas.h"
 #include "canvas/keyboardcursor.h"
@@ -15,8 +17,18 @@
 #include "toolkit/keyboardhelp.h"
 #include "toolkit/logging.h"
 #include "toolkit/presence.h"
+#include "toolkit/units.h"
 
 namespace app {
+
+namespace {
+
+// How long the program is quiet after the pupil's last action before it builds ahead, and how
+// long one slice of that building lasts.
+constexpr std::chrono::milliseconds kQuiet{40};
+constexpr std::chrono::microseconds kSlice{2000};
+
+}  // namespace
 
 QString toString(WindowEvent event) {
     switch (event) {
@@ -79,6 +91,18 @@ WindowRegistry::WindowRegistry() {
     QPixmapCache::setCacheLimit(0);
     if (qApp)
         qApp->installEventFilter(this);
+    // A window is built in advance only once the program has been quiet for a moment after what
+    // the pupil did, a slice at a time: a zero timer runs once the events waiting have been
+    // handled, so a key or a click waits for one slice at most.
+    m_idle.setSingleShot(true);
+    connect(&m_idle, &QTimer::timeout, this, &WindowRegistry::buildAhead);
+    m_paintWait.setSingleShot(true);
+    m_paintWait.setInterval(1000);
+    connect(&m_paintWait, &QTimer::timeout, this, [this] {
+        m_awaitingPaint.clear();
+        if (m_foresight)
+            m_idle.start(kQuiet);
+    });
 }
 
 WindowRegistry::~WindowRegistry() {
@@ -88,8 +112,10 @@ WindowRegistry::~WindowRegistry() {
     for (auto& [name, slot] : m_slots)
         if (slot.window && slot.events)
             slot.events->detach();
-    for (auto& [name, slot] : m_slots)
+    for (auto& [name, slot] : m_slots) {
         delete slot.window.data();
+        delete slot.ready.data();
+    }
 }
 
 void WindowRegistry::add(std::unique_ptr<Form> form) {
@@ -150,20 +176,44 @@ void WindowRegistry::trace(WindowEvent event, const QString& name) const {
         m_trace(event, name);
 }
 
+const toolkit::WindowLayout* WindowRegistry::usableLayout(const Form& form, bool warn) const {
+    const toolkit::WindowLayout* layout = form.layout();
+    if (!layout) {
+        if (warn)
+            qCWarning(toolkit::lcContent, "no stored layout for the window %s",
+                      qUtf8Printable(form.name()));
+        return nullptr;
+    }
+    if (form.drawsFigure() && !layout->drawing) {
+        if (warn)
+            qCWarning(toolkit::lcContent, "the layout of %s has no drawing",
+                      qUtf8Printable(form.name()));
+        return nullptr;
+    }
+    return layout;
+}
+
+WindowRegistry::BuiltFor WindowRegistry::builtFor(const toolkit::WindowLayout* layout) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return {layout, toolkit::scaleFactor(), screen ? screen->availableGeometry() : QRect(),
+            QApplication::palette().cacheKey(), QApplication::font().toString()};
+}
+
 void WindowRegistry::create(Slot& slot) {
     Form* form = slot.form.get();
-    const toolkit::WindowLayout* layout = form->layout();
-    if (!layout) {
-        qCWarning(toolkit::lcContent, "no stored layout for the window %s",
-                  qUtf8Printable(form->name()));
+    const toolkit::WindowLayout* layout = usableLayout(*form, true);
+    if (!layout)
         return;
+    // The window built in advance, if it is still the one that would be built now.
+    toolkit::LiveWindow* window = std::exchange(slot.ready, nullptr);
+    if (window && slot.readyFor != builtFor(layout)) {
+        delete window;
+        window = nullptr;
     }
-    if (form->drawsFigure() && !layout->drawing) {
-        qCWarning(toolkit::lcContent, "the layout of %s has no drawing",
-                  qUtf8Printable(form->name()));
-        return;
-    }
-    auto* window = new toolkit::LiveWindow(*layout, nullptr);
+    if (window)
+        window->finishBuilding();
+    else
+        window = new toolkit::LiveWindow(*layout, nullptr);
     // The window exists from here on: a Show of it from inside its own Load only brings it
     // forward (the wrap-up pages rely on it).
     slot.window = window;
@@ -257,6 +307,10 @@ void WindowRegistry::present(Slot& slot) {
     toolkit::LiveWindow* top = host ? host : window;
     top->restoreFromMinimised();
     if (!window->isVisible()) {
+        if (m_foresight) {
+            m_awaitingPaint.push_back(window->window());
+            m_paintWait.start();
+        }
         if (window->layout().maximized)
             window->showMaximized();
         else
@@ -327,6 +381,78 @@ void WindowRegistry::unload(const QString& name) {
     window->deleteLater();
     if (openWindows().isEmpty())
         m_lastUnloaded = true;
+}
+
+void WindowRegistry::setForesight(std::function<QStringList(const WindowRegistry&)> foresight,
+                                  int limit) {
+    m_foresight = std::move(foresight);
+    m_readyLimit = std::max(0, limit);
+    m_idle.start(kQuiet);
+}
+
+bool WindowRegistry::buildingAhead() const {
+    return m_idle.isActive();
+}
+
+QStringList WindowRegistry::readyWindows() const {
+    QStringList ready;
+    for (const auto& [name, slot] : m_slots)
+        if (slot.ready && slot.ready->isBuilt())
+            ready << name;
+    return ready;
+}
+
+toolkit::LiveWindow* WindowRegistry::windowBuiltAhead(const QString& name) const {
+    const auto it = m_slots.find(name);
+    return it == m_slots.end() ? nullptr : it->second.ready.data();
+}
+
+void WindowRegistry::letReadyGo(Slot& slot) {
+    delete slot.ready.data();
+    slot.ready = nullptr;
+}
+
+void WindowRegistry::buildAhead() {
+    if (m_running > 0 || !m_foresight)
+        return;
+    // The window the pupil asked for paints first.
+    std::erase_if(m_awaitingPaint,
+                  [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    if (!m_awaitingPaint.empty())
+        return;
+    QStringList wanted;
+    for (const QString& name : m_foresight(*this))
+        if (!wanted.contains(name) && m_slots.count(name))
+            wanted << name;
+    if (wanted.size() > m_readyLimit)
+        wanted.erase(wanted.begin() + m_readyLimit, wanted.end());
+    for (auto& [name, slot] : m_slots)
+        if (slot.ready && !wanted.contains(name))
+            letReadyGo(slot);
+    for (const QString& name : wanted) {
+        Slot& slot = m_slots.find(name)->second;
+        const Form* form = formOf(slot);
+        const toolkit::WindowLayout* layout = form ? usableLayout(*form, false) : nullptr;
+        if (!layout)
+            continue;
+        const BuiltFor now = builtFor(layout);
+        if (slot.ready && slot.readyFor == now && slot.ready->isBuilt())
+            continue;
+        if (!slot.ready || slot.readyFor != now) {
+            letReadyGo(slot);
+            slot.ready = new toolkit::LiveWindow(*layout, nullptr, toolkit::Building::InSlices);
+            slot.readyFor = now;
+        }
+        slot.ready->buildFor(kSlice);
+        m_idle.start(0);
+        return;
+    }
+}
+
+void WindowRegistry::handlersReturned() {
+    endIfNothingOpen();
+    if (m_foresight)
+        m_idle.start(kQuiet);
 }
 
 void WindowRegistry::endIfNothingOpen() {
@@ -411,6 +537,15 @@ void WindowRegistry::switchToPartner() {
 }
 
 bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && !m_awaitingPaint.empty() && watched->isWidgetType()) {
+        const QWidget* painted = static_cast<QWidget*>(watched)->window();
+        std::erase_if(m_awaitingPaint,
+                      [painted](const QPointer<QWidget>& w) { return w == painted; });
+        if (m_awaitingPaint.empty()) {
+            m_paintWait.stop();
+            m_idle.start(kQuiet);
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         m_pupilOnKeys = true;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -455,6 +590,33 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+namespace {
+
+void addMenuWindows(const toolkit::MenuEntryLayout& entry, const WindowRegistry& registry,
+                    QStringList& windows) {
+    if (!entry.shows.isEmpty() && !registry.isOpen(entry.shows))
+        windows << windowsShownWith(entry.shows);
+    for (const toolkit::MenuEntryLayout& sub : entry.entries)
+        addMenuWindows(sub, registry, windows);
+}
+
+}  // namespace
+
+QStringList windowsLikelyNext(const WindowRegistry& registry) {
+    QStringList next;
+    if (!registry.activeWindow().isEmpty())
+        next << windowsShownAfter(registry.activeWindow());
+    const QStringList open = registry.openWindows();
+    for (const QString& name : open)
+        next << windowsShownAfter(name);
+    for (const QString& name : open)
+        if (const toolkit::LiveWindow* window = registry.liveWindow(name))
+            for (const toolkit::MenuEntryLayout& entry : window->layout().menu)
+                addMenuWindows(entry, registry, next);
+    next.removeDuplicates();
+    return next;
 }
 
 }  // namespace app

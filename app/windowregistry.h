@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,20 @@ public:
     QStringList openWindows() const;
     QString activeWindow() const { return m_active; }
 
+    // The windows the pupil may ask for next, most likely first. At idle, one at a time, the
+    // registry builds up to `limit` of them in advance from their layouts, hidden, with no
+    // native window (so that no screen reader meets them before their time) and not loaded: a
+    // Show of one of them then runs its Load and shows it, as it would a window built on the spot,
+    // without the building. Windows no longer foreseen are let go.
+    void setForesight(std::function<QStringList(const WindowRegistry&)> foresight, int limit);
+    // Windows are still to be built in advance (a pupil's next click comes much later; a
+    // benchmark waits for it).
+    bool buildingAhead() const;
+    // The windows built in advance, waiting to be shown.
+    QStringList readyWindows() const;
+    // The window being built or built in advance for this name; null when there is none.
+    toolkit::LiveWindow* windowBuiltAhead(const QString& name) const;
+
     // Every Load, Activate and Unload, as it runs; for tests and for the robustness suite.
     void setTrace(std::function<void(WindowEvent, const QString&)> trace) {
         m_trace = std::move(trace);
@@ -75,13 +90,23 @@ private:
         }
         ~Running() {
             if (--m_registry.m_running == 0)
-                m_registry.endIfNothingOpen();
+                m_registry.handlersReturned();
         }
         Running(const Running&) = delete;
         Running& operator=(const Running&) = delete;
 
     private:
         WindowRegistry& m_registry;
+    };
+    // What a window built in advance was built for: shown when any of it has changed, it would
+    // not be the window built on the spot.
+    struct BuiltFor {
+        const toolkit::WindowLayout* layout = nullptr;
+        double scale = 0;
+        QRect screen;
+        qint64 palette = 0;
+        QString font;
+        bool operator==(const BuiltFor&) const = default;
     };
     struct Slot {
         // Made from `make` at the first need of it.
@@ -90,16 +115,26 @@ private:
         QPointer<toolkit::LiveWindow> window;
         Events* events = nullptr;  // owned by the live window
         bool unloading = false;
+        // Built in advance, hidden, not loaded; `readyFor` says for what.
+        QPointer<toolkit::LiveWindow> ready;
+        BuiltFor readyFor;
     };
 
     Form* formOf(const Slot& slot) const;
+    // The layout its live window is built from; null, with a warning when `warn`, if it has
+    // none it can be shown with.
+    const toolkit::WindowLayout* usableLayout(const Form& form, bool warn) const;
+    BuiltFor builtFor(const toolkit::WindowLayout* layout) const;
     void create(Slot& slot);
+    void buildAhead();
+    void letReadyGo(Slot& slot);
     // Lights on the companion figure what the text under the pupil's pointer or focus names.
     void watchStatements(toolkit::LiveWindow& window, const WindowLinks& links);
     void present(Slot& slot);
     void makeActive(const QString& name);
     void switchToPartner();
     void trace(WindowEvent event, const QString& name) const;
+    void handlersReturned();
     void endIfNothingOpen();
 
     std::map<QString, Slot> m_slots;
@@ -110,9 +145,21 @@ private:
     bool m_keyboardHelpSaid = false;
     bool m_pupilOnKeys = false;  // the pupil's last action was a key, not a press of the mouse
     std::function<void(WindowEvent, const QString&)> m_trace;
+    std::function<QStringList(const WindowRegistry&)> m_foresight;
+    int m_readyLimit = 0;
+    QTimer m_idle;
+    // The windows just shown that have not painted yet: nothing is built before they have.
+    std::vector<QPointer<QWidget>> m_awaitingPaint;
+    QTimer m_paintWait;  // in case one never paints (minimised, covered)
     int m_running = 0;
     bool m_lastUnloaded = false;
     bool m_activeUnloaded = false;  // the window unloaded had the keys
 };
+
+// What the pupil may ask for next, most likely first: from the window they work in, then from
+// each window open, what its CONTINUER and REFAIRE show; then, in their order, what the entries
+// of the open windows' menus show that is not open, each with the window it comes up with.
+QStringList windowsLikelyNext(const WindowRegistry& registry);
+inline constexpr int kWindowsReadyAtMost = 64;
 
 }  // namespace app

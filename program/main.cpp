@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
     // The program ends when its last window is unloaded, not when Qt sees no visible window.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    program::useTeacherExamples();
     app::WindowRegistry registry;
     program::registerAllForms(registry);
     QObject::connect(&registry, &app::WindowRegistry::lastWindowUnloaded, &application,

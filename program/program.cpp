@@ -3,6 +3,7 @@
 
 #include "app/catalogue.h"
 #include "app/mainmenu.h"
+#include "app/teacherexamples.h"
 #include "app/textpages.h"
 #include "app/windowregistry.h"
 #include "diagram/diagramforms.h"
@@ -10,7 +11,19 @@
 #include "study/studyforms.h"
 #include "writing/writingforms.h"
 
+#include <cstdio>
+
 namespace program {
+
+void useTeacherExamples() {
+    const app::TeacherExamplesFound found = app::findTeacherExamples(app::teacherExampleRoots());
+    for (const QString& line : found.skipped)
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    QStringList folders;
+    for (const app::TeacherExampleFolder& example : found.examples)
+        folders << example.folder;
+    app::useTeacherExampleFolders(folders);
+}
 
 void registerAllForms(app::WindowRegistry& registry) {
     registry.add(std::make_unique<app::MainMenuForm>());
@@ -22,6 +35,7 @@ void registerAllForms(app::WindowRegistry& registry) {
     figures::registerFigureForms(registry);
     diagram::registerDiagramForms(registry);
     writing::registerWritingForms(registry);
+    registry.setForesight(app::windowsLikelyNext, app::kWindowsReadyAtMost);
 }
 
 const char* startWindow() {

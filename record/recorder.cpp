@@ -162,18 +162,36 @@ void Recorder::output(const KeptWindow& kept, QWidget* parent, Printed printed,
                 return;
             if (printer.outputFormat() == QPrinter::NativeFormat ||
                 printer.outputFileName().isEmpty()) {
-                paint(printer);
-                return;
+                // The printer may have gone since the dialog listed it, or refuse the page: the
+                // pupil is told, and offered the PDF, rather than left to think it printed.
+                // Qt turns a printer it cannot find into a PDF without a file.
+                if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid()) {
+                    paint(printer);
+                    if (printer.printerState() != QPrinter::Error)
+                        return;
+                }
+                if (!kept.isShown())
+                    return;
+                const QString printerName =
+                    printer.printerName().isEmpty()
+                        ? QString()
+                        : QStringLiteral(" « %1 »").arg(printer.printerName());
+                dialogs().warn(parent, QStringLiteral("L'imprimante%1 n'a pas pu imprimer la page. "
+                                                      "Tu peux l'enregistrer en PDF.")
+                                           .arg(printerName));
+                if (!kept.isShown())
+                    return;
+            } else {
+                // A file asked for in the print dialog is written as every record is, in the
+                // documents folder under the name given there.
+                name = QFileInfo(printer.outputFileName()).fileName();
+                const SaveError error = savePdf(QDir(folder).filePath(name), title, paint);
+                if (!error || !kept.isShown())
+                    return;
+                dialogs().warn(parent, *error);
+                if (!kept.isShown())
+                    return;
             }
-            // A file asked for in the print dialog is written as every record is, in the
-            // documents folder under the name given there.
-            name = QFileInfo(printer.outputFileName()).fileName();
-            const SaveError error = savePdf(QDir(folder).filePath(name), title, paint);
-            if (!error || !kept.isShown())
-                return;
-            dialogs().warn(parent, *error);
-            if (!kept.isShown())
-                return;
         }
     }
     // Until a folder takes it or the pupil gives up; the dialog opens where the last try was.

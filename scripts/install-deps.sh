@@ -26,6 +26,9 @@ if [[ "${1:-}" == "test" ]]; then
   packages+=(poppler-utils)
   # The font of the labels on the pages' figures, which a suite draws again to compare them.
   packages+=(fonts-dejavu-core)
+  # The record printed to a PDF printer: a print server the test starts for itself, and its PDF
+  # printer. For the tests only: the program prints through whatever the school has installed.
+  packages+=(cups cups-client cups-filters printer-driver-cups-pdf)
 fi
 if [[ "${1:-}" == "test" || "${1:-}" == "screenreader" ]]; then
   # Hearing the program as a blind pupil does: Orca on a virtual display, over the accessibility

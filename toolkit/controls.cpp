@@ -535,7 +535,7 @@ QThreadPool& pageReader() {
 
 }  // namespace
 
-RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
+RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent, PageWait wait)
     : QTextBrowser(parent), m_id(idOf(layout)), m_fileName(layout.fileName) {
     setObjectName(toString(m_id));
     // The pupil reads and may select and copy; nothing in a page leads anywhere else.
@@ -602,11 +602,8 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
             QMetaObject::invokeMethod(
                 application, [job] { PageReadingJob::arrive(job); }, Qt::QueuedConnection);
     });
-    {
-        std::unique_lock lock(m_job->mutex);
-        m_job->done.wait_for(lock, kWaitForPage, [this] { return m_job->page.has_value(); });
-    }
-    PageReadingJob::arrive(m_job);
+    if (wait == PageWait::AMoment)
+        waitAMomentForPage();
     if (m_read) {
         placeAndShow(this, layout);
         return;
@@ -630,6 +627,16 @@ RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent)
     bar->setGeometry(margin, int(m_topMargin) + 3 * fontMetrics().height(),
                      std::max(1, viewport()->width() - 2 * margin), fontMetrics().height() + 4);
     bar->show();
+}
+
+void RichTextView::waitAMomentForPage() {
+    if (m_read)
+        return;
+    {
+        std::unique_lock lock(m_job->mutex);
+        m_job->done.wait_for(lock, kWaitForPage, [this] { return m_job->page.has_value(); });
+    }
+    PageReadingJob::arrive(m_job);
 }
 
 void RichTextView::resizeEvent(QResizeEvent* event) {

@@ -162,11 +162,17 @@ class PagePieces;
 // A read-only view of a formatted page, read from its file when the window is created. The page
 // is read away from the interface's thread: a page read within a moment is shown at once, a
 // longer one after a short French line and a progress bar, the window answering meanwhile.
+// Whether a page view, as it is made, waits a moment for its page: one read within it shows at
+// once. A view made ahead of its window's showing need not; its window waits when shown.
+enum class PageWait { AMoment, None };
+
 class RichTextView : public QTextBrowser {
     Q_OBJECT
 public:
-    RichTextView(const ControlLayout& layout, QWidget* parent);
+    RichTextView(const ControlLayout& layout, QWidget* parent, PageWait wait = PageWait::AMoment);
     ~RichTextView() override;
+    // A page still being read is waited for a moment, as a view waits when it is made.
+    void waitAMomentForPage();
     const ControlId& id() const { return m_id; }
     const QString& fileName() const { return m_fileName; }
     // The page is read and shown (rather than the line that says it is being read).

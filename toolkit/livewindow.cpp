@@ -117,8 +117,8 @@ protected:
 
 }  // namespace
 
-LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
-    : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events) {
+LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events, Building building)
+    : QWidget(nullptr, flagsFor(layout)), m_layout(layout), m_events(events), m_building(building) {
     KeyboardRouter::ensure();
     installScaledStyle();
     installAccessibility();
@@ -186,16 +186,41 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events)
     column->addWidget(m_client, 1);
     connect(m_client, &ClientArea::resized, this, &LiveWindow::applyAnchors);
 
-    for (const ControlLayout& control : layout.controls)
-        addControl(control);
+    if (building == Building::AtOnce)
+        finishBuilding();
+}
+
+bool LiveWindow::buildFor(std::chrono::nanoseconds budget) {
+    const auto start = std::chrono::steady_clock::now();
+    while (m_nextControl < m_layout.controls.size()) {
+        addControl(m_layout.controls[m_nextControl++]);
+        if (std::chrono::steady_clock::now() - start >= budget)
+            return false;
+    }
+    if (!m_built)
+        completeWindow();
+    return true;
+}
+
+void LiveWindow::finishBuilding() {
+    while (m_nextControl < m_layout.controls.size())
+        addControl(m_layout.controls[m_nextControl++]);
+    if (!m_built)
+        completeWindow();
+    if (m_building == Building::InSlices)
+        for (RichTextView* page : controlsOf<RichTextView>())
+            page->waitAMomentForPage();
+}
+
+void LiveWindow::completeWindow() {
+    m_built = true;
     // Coloured once its controls stand: a control created on a coloured ground takes its colours
     // at once, and a text box's parts then take them again with the box's own.
     m_client->setPalette(m_clientColours);
     m_focusFrame = newFocusFrame(m_client);
     if (m_menuBar)
         buildMnemonics();
-
-    setGeometryTwips(layout.geometry);
+    setGeometryTwips(m_layout.geometry);
 }
 
 LiveWindow::~LiveWindow() {
@@ -253,7 +278,10 @@ QWidget* LiveWindow::addControl(const ControlLayout& layout) {
             widget = new LineControl(layout, m_client);
             break;
         case ControlKind::RichTextBox:
-            widget = new RichTextView(layout, m_client);
+            // Built ahead, a page is read while the window waits to be shown.
+            widget = new RichTextView(
+                layout, m_client,
+                m_building == Building::InSlices ? PageWait::None : PageWait::AMoment);
             break;
     }
     m_controls.push_back({{layout.name, layout.index}, widget});

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,11 +85,24 @@ private:
 // texts, drawing) dies with it. Its handlers belong to its form, reached through WindowEvents.
 class MnemonicStyle;
 
+// How a live window is built: all at once, as it is to be shown, or ahead of its showing, its
+// controls a few at a time between the pupil's keys and clicks.
+enum class Building { AtOnce, InSlices };
+
 class LiveWindow : public QWidget, private DragHost {
     Q_OBJECT
 public:
-    LiveWindow(const WindowLayout& layout, WindowEvents* events);
+    LiveWindow(const WindowLayout& layout, WindowEvents* events,
+               Building building = Building::AtOnce);
     ~LiveWindow() override;
+
+    // Built in slices: adds controls for about this long (one at least); true once the window
+    // stands whole.
+    bool buildFor(std::chrono::nanoseconds budget);
+    // Whatever is left is built now, and a page still being read is waited for a moment, as a
+    // window built at once waits for it: the window is then as if built at once.
+    void finishBuilding();
+    bool isBuilt() const { return m_built; }
 
     // Where the window's events go; set once, right after construction.
     void setEvents(WindowEvents* events);
@@ -97,6 +111,10 @@ public:
     const QString& name() const { return m_layout.name; }
     ClientArea* clientArea() const { return m_client; }
     QMenuBar* menuBar() const { return m_menuBar; }
+    // How far apart the menu bar's entries stand: as the desktop's style has them, or close
+    // together, for a bar that holds more entries than the design's screen width takes.
+    enum class MenuSpacing { Style, Close };
+    void setMenuSpacing(MenuSpacing spacing);
 
     // Controls by name and index, as the handlers address them; null when there is none.
     QWidget* control(const QString& name, int index = -1) const;
@@ -198,6 +216,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -213,6 +232,7 @@ private:
         std::optional<double> bottomMargin;  // none: the control fills the client area
     };
 
+    void completeWindow();
     void applyGeometry();
     void narrowPagesBeside(const QRect& panel);
     void keepStoredState(Qt::WindowStates old);
@@ -251,6 +271,9 @@ private:
     ClientArea* m_client = nullptr;
     QPalette m_clientColours;  // the window's ground and ink, which its text boxes take as theirs
     std::vector<Entry> m_controls;
+    std::size_t m_nextControl = 0;  // the next stored control to build
+    Building m_building;
+    bool m_built = false;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
     QRect m_geometryPixels;  // where that put the window (a panel: in its host's client area)
     std::vector<Anchor> m_anchors;

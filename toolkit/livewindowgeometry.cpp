@@ -118,8 +118,11 @@ void LiveWindow::applyGeometry() {
     } else {
         resize(size);
         // Restored from maximised, a window keeps at least its stored size, its bottom line in
-        // sight, as far as the screen allows.
-        if (m_layout.maximized && m_layout.style == WindowStyle::Normal) {
+        // sight, as far as the screen allows. Not on a Wayland compositor: there the window
+        // draws its own frame, which a minimum as wide as the screen leaves no room for once
+        // maximised (the compositor ends the program for a window larger than it allowed).
+        if (m_layout.maximized && m_layout.style == WindowStyle::Normal &&
+            !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
             const QScreen* on = screen();
             const QSize room = on ? on->availableGeometry().size() : size;
             setMinimumSize(twipsToPixels(m_layout.geometry).size().boundedTo(room));

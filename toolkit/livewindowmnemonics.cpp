@@ -35,6 +35,14 @@ void MnemonicStyle::drawControl(ControlElement element, const QStyleOption* opti
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
+int MnemonicStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                               const QWidget* widget) const {
+    // Close entries still keep their own margins apart: only the gap between them goes.
+    if (metric == PM_MenuBarItemSpacing && m_closeEntries)
+        return 0;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
 // The caption as the painter's mnemonic syntax has it: its own ampersands doubled, one before
 // the key.
 QString MnemonicStyle::withMarker(const QString& caption) const {
@@ -83,6 +91,15 @@ void LiveWindow::setMnemonicsShown(bool shown) {
     for (QMenu* menu : m_menuBar->findChildren<QMenu*>())
         if (menu->isVisible())
             menu->update();
+}
+
+void LiveWindow::setMenuSpacing(MenuSpacing spacing) {
+    if (!m_menuStyle)
+        return;
+    m_menuStyle->setCloseEntries(spacing == MenuSpacing::Close);
+    // The bar keeps its entries' places until its style is said to have changed.
+    QEvent changed(QEvent::StyleChange);
+    QCoreApplication::sendEvent(m_menuBar, &changed);
 }
 
 void LiveWindow::openMenuBar() {

@@ -44,17 +44,21 @@ public:
 
     void setKey(const QString& caption, QChar key) { m_keys[caption] = key; }
     void setShown(bool shown) { m_shown = shown; }
+    void setCloseEntries(bool close) { m_closeEntries = close; }
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* data) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override;
 
 private:
     QString withMarker(const QString& caption) const;
 
     std::map<QString, QChar> m_keys;
     bool m_shown = false;
+    bool m_closeEntries = false;
 };
 
 }  // namespace toolkit

@@ -41,30 +41,30 @@ std::pair<Entry, QString> inspect(const QString& fileName, const QString& path) 
     // A page shipped inside the program, in an example's folder among its resources.
     if (path.startsWith(QLatin1String(":/")))
         return {QFileInfo(path).isFile() ? Entry::File : Entry::Absent, {}};
-    const QByteArray native = QFile::encodeName(path);
-    struct stat link {};
-    if (::lstat(native.constData(), &link) != 0)
-        return {Entry::Absent, {}};
-    struct stat target {};
     const QString where = QStringLiteral("«\u00A0%1\u00A0» (%2)").arg(fileName, shown(path));
-    if (::stat(native.constData(), &target) != 0) {
-        if (errno == ELOOP)
+    switch (kindOfPath(path)) {
+        case PathKind::Absent:
+            return {Entry::Absent, {}};
+        case PathKind::File:
+            return {Entry::File, {}};
+        case PathKind::LinkLoop:
             return {Entry::Unusable,
                     QStringLiteral("%1 est un lien symbolique qui renvoie à lui-même.").arg(where)};
-        return {Entry::Unusable,
-                QStringLiteral("%1 est un lien symbolique vers un fichier qui n'existe pas.")
-                    .arg(where)};
+        case PathKind::BrokenLink:
+            return {Entry::Unusable,
+                    QStringLiteral("%1 est un lien symbolique vers un fichier qui n'existe pas.")
+                        .arg(where)};
+        case PathKind::Folder:
+            return {Entry::Unusable, QStringLiteral("%1 est un dossier, pas une page.").arg(where)};
+        case PathKind::Fifo:
+            return {Entry::Unusable,
+                    QStringLiteral("%1 est un tube nommé (FIFO), pas une page.").arg(where)};
+        case PathKind::Device:
+            return {Entry::Unusable,
+                    QStringLiteral("%1 est un périphérique, pas une page.").arg(where)};
+        case PathKind::Other:
+            break;
     }
-    if (S_ISREG(target.st_mode))
-        return {Entry::File, {}};
-    if (S_ISDIR(target.st_mode))
-        return {Entry::Unusable, QStringLiteral("%1 est un dossier, pas une page.").arg(where)};
-    if (S_ISFIFO(target.st_mode))
-        return {Entry::Unusable,
-                QStringLiteral("%1 est un tube nommé (FIFO), pas une page.").arg(where)};
-    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
-        return {Entry::Unusable,
-                QStringLiteral("%1 est un périphérique, pas une page.").arg(where)};
     return {Entry::Unusable, QStringLiteral("%1 n'est pas un fichier ordinaire.").arg(where)};
 }
 
@@ -107,6 +107,25 @@ void sayAtTop(QTextDocument& page, const QString& line, double scale) {
 }
 
 }  // namespace
+
+PathKind kindOfPath(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat link {};
+    if (::lstat(native.constData(), &link) != 0)
+        return PathKind::Absent;
+    struct stat target {};
+    if (::stat(native.constData(), &target) != 0)
+        return errno == ELOOP ? PathKind::LinkLoop : PathKind::BrokenLink;
+    if (S_ISREG(target.st_mode))
+        return PathKind::File;
+    if (S_ISDIR(target.st_mode))
+        return PathKind::Folder;
+    if (S_ISFIFO(target.st_mode))
+        return PathKind::Fifo;
+    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
+        return PathKind::Device;
+    return PathKind::Other;
+}
 
 QStringList pageFolders() {
     QStringList folders;

@@ -19,6 +19,11 @@ namespace toolkit {
 // name replaces the shipped one, wherever the program is started from.
 QStringList pageFolders();
 
+// What a path names, found without opening it: opening a FIFO waits for a writer and a device
+// may never end, so anything a user put in a data folder is looked at this way first.
+enum class PathKind { Absent, File, Folder, LinkLoop, BrokenLink, Fifo, Device, Other };
+PathKind kindOfPath(const QString& path);
+
 // An example's own folder holds its page (a teacher's example, and those shipped in that form):
 // the page of this name is looked for there after the user's and the system's data folders and
 // before the program's own pages, so a teacher's replacement page still wins.

@@ -2,7 +2,8 @@
 // Runs the program's start-up probe and the minimal probe in turn, and reports the median wall
 // time from process start to the first paint of the main menu, the median peak memory, and,
 // where valgrind is installed, the instructions of one run of each (callgrind's count, which
-// does not swing with the machine's load as wall time does).
+// does not swing with the machine's load as wall time does). Then the program's start-up again
+// with ten teachers' examples in the user's data folder, against the same folder empty.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,13 @@ struct Run {
     long peakKilobytes = 0;
 };
 
-Run runOnce(const char* program, const char* show = nullptr, const char* painted = nullptr) {
+Run runOnce(const char* program, const char* show = nullptr, const char* painted = nullptr,
+            const std::string& dataHome = {}) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
+        if (!dataHome.empty())
+            setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
         // Qt's notes about the offscreen platform would bury the figures.
         if (!std::freopen("/dev/null", "w", stderr))
             _exit(126);
@@ -44,10 +49,10 @@ Run runOnce(const char* program, const char* show = nullptr, const char* painted
 }
 
 // The instructions callgrind counts for one run of the probe, or 0 without valgrind.
-long long instructions(const char* program) {
+long long instructions(const char* program, const std::string& dataHome = {}) {
     const std::string command =
-        std::string("valgrind --tool=callgrind --callgrind-out-file=/dev/null ") + program +
-        " 2>&1";
+        (dataHome.empty() ? std::string() : "XDG_DATA_HOME='" + dataHome + "' ") +
+        "valgrind --tool=callgrind --callgrind-out-file=/dev/null " + program + " 2>&1";
     FILE* output = popen(command.c_str(), "r");
     if (!output)
         return 0;
@@ -80,6 +85,29 @@ T median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
+
+// A user's data folder of its own, removed at the end: empty, or with ten teachers' examples in
+// its "pasapas/exemples", each a copy of the seventh shipped example's folder.
+class DataHome {
+public:
+    explicit DataHome(int examples) {
+        char pattern[] = "/tmp/pasapas-startup-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_path = pattern;
+        const std::filesystem::path folder = m_path / "pasapas" / "exemples";
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < examples; ++i)
+            std::filesystem::copy(SEVENTH_EXAMPLE, folder / ("prof-" + std::to_string(i + 10)));
+    }
+    ~DataHome() { std::filesystem::remove_all(m_path); }
+    std::string path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
 
 }  // namespace
 
@@ -126,5 +154,27 @@ int main(int argc, char* argv[]) {
         pairPeaks.push_back(runOnce(PASAPAS_PROBE, "figure1sch", "exemple1sch").peakKilobytes);
     std::printf("peak memory with example 1's diagram pair open: %ld KiB (median)\n",
                 median(pairPeaks));
+
+    // Teachers' examples are found and their entries read at start; checking and laying them
+    // out waits until the menu is shown, so ten of them cost the pupil little.
+    const DataHome none(0), ten(10);
+    std::vector<double> noneTimes, tenTimes;
+    runOnce(PASAPAS_PROBE, nullptr, nullptr, ten.path());
+    for (int i = 0; i < runs; ++i) {
+        noneTimes.push_back(runOnce(PASAPAS_PROBE, nullptr, nullptr, none.path()).milliseconds);
+        tenTimes.push_back(runOnce(PASAPAS_PROBE, nullptr, nullptr, ten.path()).milliseconds);
+    }
+    const double noneTime = median(noneTimes), tenTime = median(tenTimes);
+    std::printf(
+        "start-up with ten teachers' examples: %.1f ms, without them %.1f ms (medians), ratio "
+        "%.2f (target at most 1.05)\n",
+        tenTime, noneTime, tenTime / noneTime);
+    if (const long long noneCount = instructions(PASAPAS_PROBE, none.path()); noneCount > 0) {
+        const long long tenCount = instructions(PASAPAS_PROBE, ten.path());
+        std::printf(
+            "instructions with ten teachers' examples: %.1f M, without them %.1f M, ratio %.3f "
+            "(target at most 1.05)\n",
+            tenCount / 1e6, noneCount / 1e6, double(tenCount) / double(noneCount));
+    }
     return 0;
 }

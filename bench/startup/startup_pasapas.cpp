@@ -7,6 +7,7 @@
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    program::useTeacherExamples();
     app::WindowRegistry registry;
     program::registerAllForms(registry);
     const QString menu = QString::fromUtf8(program::startWindow());

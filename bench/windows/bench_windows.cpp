@@ -47,8 +47,12 @@ QString menuName() {
     return QString::fromUtf8(program::startWindow());
 }
 
+// The program under measure: between two clicks it builds at idle what may come next, as it has
+// time to while a pupil reads and thinks.
+app::WindowRegistry* g_registry = nullptr;
+
 void settle() {
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3 || (g_registry && g_registry->buildingAhead()); ++i) {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -617,8 +621,16 @@ int main(int argc, char* argv[]) {
     PaintLog log;
     app::WindowRegistry registry;
     program::registerAllForms(registry);
+    g_registry = &registry;
+    // The program as it was, building every window at the click, for comparison.
+    if (qEnvironmentVariableIsSet("PASAPAS_BENCH_NOTHING_AHEAD"))
+        registry.setForesight({}, 0);
     registry.show(menuName());
+    const auto buildStart = Clock::now();
     settle();
+    std::printf("built in advance with the main menu open: %lld windows in %.1f ms\n",
+                qlonglong(registry.readyWindows().size()),
+                std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count());
     const QString family = toolkit::screenFamily(toolkit::StoredFont{}.family);
     std::vector<Change> changes = discover(registry);
     // Threads keep what they counted until a dump: the start-up's go here, not to the first change.

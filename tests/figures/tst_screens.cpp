@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -72,8 +73,20 @@ QImage screenOf(const support::Program& program) {
     return screen;
 }
 
-// The screen once the window is drawn whole: a page may still be reading when it first shows.
+// Whether a page is still being read in one of the open windows: its progress bar shows.
+bool readingAPage(const support::Program& program) {
+    for (const QString& name : program.registry.openWindows())
+        for (const QProgressBar* bar : program.window(name)->findChildren<QProgressBar*>())
+            if (bar->isVisible())
+                return true;
+    return false;
+}
+
+// The screen once the window is drawn whole: a page may still be reading when it first shows,
+// the longer under the sanitizers.
 QImage settledScreen(support::Program& program) {
+    // A page still reading after a minute shows its progress, and the fingerprint says so.
+    (void)QTest::qWaitFor([&] { return !readingAPage(program); }, 60000);
     QImage before = screenOf(program);
     for (int tries = 0; tries < 40; ++tries) {
         QTest::qWait(50);

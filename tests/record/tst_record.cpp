@@ -9,7 +9,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
@@ -135,6 +137,20 @@ QString pdfAsSvg(const QString& path) {
     const QString text = QString::fromUtf8(file.readAll());
     file.remove();
     return text;
+}
+
+// One page of the PDF as a picture, at this many dots per inch.
+QImage pdfPage(const QString& path, int dpi) {
+    const QString base = path + QStringLiteral(".page");
+    QProcess converter;
+    converter.start(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                     QStringLiteral("-singlefile"), path, base});
+    if (!converter.waitForFinished(30000) || converter.exitCode() != 0)
+        return {};
+    QImage page(base + QStringLiteral(".png"));
+    QFile::remove(base + QStringLiteral(".png"));
+    return page;
 }
 
 bool isA4OnePage(const QString& info) {
@@ -437,6 +453,39 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->warnings.size(), 1);
         QVERIFY2(m_dialogs->warnings[0].startsWith("Aucune imprimante"),
                  qPrintable(m_dialogs->warnings[0]));
+        QCOMPARE(m_dialogs->fileNamesOffered,
+                 QStringList{"pasapas-exemple1-Zoé-2024-05-12-1430.pdf"});
+        QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
+    }
+
+    // A printer listed but gone by the time the pupil prints, or none behind the dialog at all:
+    // the pupil is told that nothing was printed, and the PDF is offered.
+    void printerThatCannotPrint_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<QString>("said");
+        // Qt forgets the name of a printer it cannot find.
+        QTest::newRow("a printer gone") << "imprimante-debranchee"
+                                        << "L'imprimante n'a pas pu";
+        QTest::newRow("no printer behind the dialog") << ""
+                                                      << "L'imprimante n'a pas pu";
+    }
+    void printerThatCannotPrint() {
+        QFETCH(QString, printer);
+        QFETCH(QString, said);
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 0);
+        m_dialogs->printer = [&](QPrinter& p) {
+            if (!printer.isEmpty())
+                p.setPrinterName(printer);
+            return true;
+        };
+        m_dialogs->names = {QStringLiteral("Zoé")};
+        m_dialogs->outputs = {Output::Printer};
+        m_dialogs->files = {folder() + "/r.pdf"};
+        printButton()->click();
+        QCOMPARE(m_dialogs->warnings.size(), 1);
+        QVERIFY2(m_dialogs->warnings[0].startsWith(said), qPrintable(m_dialogs->warnings[0]));
         QCOMPARE(m_dialogs->fileNamesOffered,
                  QStringList{"pasapas-exemple1-Zoé-2024-05-12-1430.pdf"});
         QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
@@ -764,6 +813,99 @@ private Q_SLOTS:
         if (windowStays)
             QVERIFY(recorded->isVisible());
         QVERIFY(filesIn(folder()).isEmpty());
+    }
+
+    // ---- a real printer ----
+
+    // The record printed through the print dialog to a print server's PDF printer, set up for
+    // this run by pdf-printer.sh: one A4 page comes out of the printer, its French text whole, the
+    // figure dark on white; the program itself leaves no file behind.
+    void printedOnAPdfPrinter() {
+        const QString printed = qEnvironmentVariable("PASAPAS_PDF_PRINTER_OUT");
+        const QString spool = qEnvironmentVariable("PASAPAS_PDF_PRINTER_TMP");
+        if (printed.isEmpty())
+            QSKIP(
+                "no PDF printer set up: the test tst_record_pdf_printer runs this one through "
+                "pdf-printer.sh");
+        QCOMPARE(QPrinterInfo::availablePrinterNames(), QStringList{"pasapas-pdf"});
+        record::Recorder& recorder = record::Recorder::instance();
+        recorder.setDialogs(std::make_unique<record::WidgetDialogs>());
+        recorder.setPrinterCheck({});
+        m_dialogs = nullptr;
+        toolkit::LiveWindow* window = openProof(1);
+        QVERIFY(window);
+        finishProof(window, 1, 1);
+
+        QString printerShown;
+        DialogPupil pupil({
+            {"record::NameDialog",
+             [](QWidget* dialog) {
+                 auto* field = dialog->findChild<QLineEdit*>();
+                 field->setFocus();
+                 for (const QChar c : QStringLiteral("Zoé"))
+                     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), {});
+                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+             }},
+            {"record::OutputDialog",
+             [](QWidget* dialog) { QTest::keyClick(dialog->windowHandle(), Qt::Key_Return); }},
+            {"QPrintDialog",
+             [&printerShown](QWidget* dialog) {
+                 printerShown = static_cast<QPrintDialog*>(dialog)->printer()->printerName();
+                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+             }},
+        });
+        pressCtrlP("exemple1");
+        QCOMPARE(pupil.stepsDone(), 3);
+        QCOMPARE(printerShown, "pasapas-pdf");
+
+        // The printer is done when its queue is empty and its PDF is in its folder.
+        const auto jobsLeft = [] {
+            QProcess lpstat;
+            lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-o")});
+            lpstat.waitForFinished(10000);
+            return !lpstat.readAllStandardOutput().trimmed().isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!filesIn(printed).isEmpty() && !jobsLeft(), 60000);
+        const QStringList pages = filesIn(printed);
+        QCOMPARE(pages.size(), 1);
+        const QString path = printed + "/" + pages.first();
+        QVERIFY2(isA4OnePage(pdfInfo(path)), qPrintable(pdfInfo(path)));
+        const QString text = pdfText(path);
+        QStringList wanted{"Pas à pas", "Exemple 1 : les médiatrices d'un triangle", "Nom : Zoé",
+                           "ÉNONCÉ", "DÉMONSTRATION"};
+        wanted << kProofOfExample1 << "18 sur 20"
+               << "2 vérifications";
+        const std::optional<QString> missing = missingInOrder(text, wanted);
+        QVERIFY2(!missing,
+                 qPrintable("missing or out of order: " + missing.value_or("") + "\nin: " + text));
+
+        // On paper the figure is the figure's colours made dark on white: nowhere the screen's
+        // black background or its bright yellow.
+        const QImage page = pdfPage(path, 50);
+        QVERIFY(!page.isNull());
+        qsizetype white = 0, black = 0, brightYellow = 0, darkYellow = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                white += c.lightness() > 240;
+                black += c.lightness() < 20;
+                brightYellow += c.red() > 220 && c.green() > 220 && c.blue() < 80;
+                darkYellow += c.red() > 90 && c.red() < 200 && std::abs(c.red() - c.green()) < 30 &&
+                              c.blue() < c.red() / 2;
+            }
+        const qsizetype all = qsizetype(page.width()) * page.height();
+        QVERIFY2(white > all * 85 / 100, qPrintable(QString::number(white * 100.0 / all)));
+        QVERIFY2(black < all / 50, qPrintable(QString::number(black * 100.0 / all)));
+        QCOMPARE(brightYellow, 0);
+        QVERIFY2(darkYellow > 50, qPrintable(QString::number(darkYellow)));
+
+        // Nothing in the documents folder; the file the program handed the printer is gone from
+        // the temporary folder, where only this test's documents folder stays.
+        QVERIFY(filesIn(folder()).isEmpty());
+        QStringList left =
+            QDir(spool).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeOne(QFileInfo(folder()).fileName());
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
     }
 
     // ---- the dialogs, from the keyboard ----

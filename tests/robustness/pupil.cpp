@@ -9,6 +9,9 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "app/chain.h"
+#include "writing/proofdata.h"
+
 namespace robustness {
 namespace {
 
@@ -80,6 +83,8 @@ QString Pupil::act() {
         return closeBox();
     if (roll < 77)
         return switchWindow();
+    if (roll < 80)
+        return writeProof();
     return pressKey();
 }
 
@@ -308,6 +313,39 @@ QString Pupil::closeBox() {
         return QStringLiteral("nothing open");
     window->close();
     return QStringLiteral("close box of ") + name;
+}
+
+QString Pupil::writeProof() {
+    QStringList proofs;
+    for (const app::ExampleChain& chain : app::exampleChains())
+        if (const QString name = chain[app::Activity::Writing].window.toString();
+            m_session.registry().isOpen(name))
+            proofs << name;
+    if (proofs.isEmpty())
+        return pressKey();
+    const QString name = proofs.at(below(int(proofs.size())));
+    toolkit::LiveWindow* window = m_session.registry().liveWindow(name);
+    const writing::ProofData* proof = writing::storedProof(name);
+    if (!proof)
+        return pressKey();
+    QWindow* handle = window->window()->windowHandle();
+    for (const writing::AnswerRow& answer : proof->answerKey) {
+        toolkit::TextBox* from = window->textBox(proof->sourceArray, answer.source);
+        toolkit::TextBox* onto = window->textBox(proof->slotArray, answer.slot);
+        if (!from || !onto || !from->isVisible() || !onto->isVisible())
+            continue;
+        const QPoint grip = from->mapTo(window->window(), from->rect().center());
+        const QPoint drop = onto->mapTo(window->window(), onto->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(handle, grip + QPoint(4, 3));
+        QTest::mouseMove(handle, drop);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
+    }
+    if (toolkit::CommandButton* verify = window->button(QStringLiteral("Command2"));
+        verify && verify->isVisible())
+        QTest::mouseClick(handle, Qt::LeftButton, {},
+                          verify->mapTo(window->window(), verify->rect().center()));
+    return QStringLiteral("the proof of %1 written whole, then VERIFIER").arg(name);
 }
 
 QString Pupil::switchWindow() {

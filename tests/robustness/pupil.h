@@ -26,6 +26,9 @@ public:
     QString act();
 
     bool isHolding() const { return m_hold.has_value(); }
+    // Whether a printer is installed, asked each time the pupil prints: printers come and go
+    // during a storm, so that the print dialog and the message that there is none both come.
+    bool printerInstalled() { return chance(0.5); }
     // What the pupil saw go wrong under the mouse since the last take: a drag that ended while
     // the button was still held (a match brings the companion forward in the middle of a drag).
     QStringList takeFaults() { return std::exchange(m_faults, {}); }
@@ -51,6 +54,9 @@ private:
     QString closeBox();
     QString switchWindow();
     QString pressKey();
+    // The pupil who knows the proof: every sentence of an open proof onto its line, then
+    // VERIFIER; so a storm goes on to the record, its name asked first.
+    QString writeProof();
     // A key or a click in the dialog that holds the program (a modal loop runs under it).
     QString actInDialog(QWidget* dialog);
     // One of the keys, sent where the keyboard's focus is.

@@ -98,6 +98,11 @@ private Q_SLOTS:
     void everyEventLeavesTheProgramSound() {
         QFETCH(quint32, seed);
         Session session;
+        // A selected text dragged out of its box is a drag of the desktop's, which on Wayland the
+        // compositor holds until the real button is let go; the storm's events never reach it.
+        // On a desktop the storm leaves such drags out.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QApplication::setStartDragDistance(1 << 20);
         // The record's PDFs go to a folder of the storm's own, in the runtime folder.
         QDir documents(qEnvironmentVariable("XDG_RUNTIME_DIR"));
         const QString folder = QStringLiteral("storm-documents-%1").arg(seed);
@@ -105,6 +110,8 @@ private Q_SLOTS:
         auto removeDocuments = qScopeGuard([&documents] { documents.removeRecursively(); });
         record::Recorder::instance().setDocumentsFolder(documents.absolutePath());
         Pupil pupil(session, seed, documents.absolutePath());
+        record::Recorder::instance().setPrinterCheck([&pupil] { return pupil.printerInstalled(); });
+        auto realPrinters = qScopeGuard([] { record::Recorder::instance().setPrinterCheck({}); });
         std::deque<QString> recent;
         session.registry().show(kMenu);
         session.settle();
@@ -190,6 +197,13 @@ private Q_SLOTS:
             seed, events, int(opened.size()),
             qPrintable(QStringList(dialogs.begin(), dialogs.end()).join(u' ')),
             session.draws().operations(), session.draws().paintCalls(), restarts);
+        // The seeds the suite names must reach these dialogs, the record's name dialog among them.
+        const QStringList wanted =
+            qEnvironmentVariable("PASAPAS_STORM_DIALOGS").split(u' ', Qt::SkipEmptyParts);
+        for (const QString& dialog : wanted)
+            QVERIFY2(events < kEventsPerSeed || dialogs.contains(dialog),
+                     qPrintable(dialog + " not reached; reached: " +
+                                QStringList(dialogs.begin(), dialogs.end()).join(u' ')));
         // Otherwise the storm no longer reaches the whole program.
         QVERIFY2(events < kEventsPerSeed || opened.size() == toolkit::storedWindowNames().size(),
                  qPrintable(QStringList(opened.begin(), opened.end()).join(u' ')));
