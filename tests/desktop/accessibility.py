@@ -3,6 +3,7 @@
 """Reads the program from outside, as a screen reader does: the main menu, a menu entry pressed
 through the accessibility bus, the windows that open, their buttons and the text of their boxes."""
 import sys
+import time
 
 import pyatspi
 
@@ -22,6 +23,8 @@ def hidden_windows(app):
 
 app = find_app()
 wait_for(lambda: "SOMMAIRE" in windows(app), "the main menu")
+# The program builds the next windows once it has been quiet a moment: not on the bus for that.
+time.sleep(2)
 if hidden_windows(app):
     sys.exit("hidden windows on the accessibility bus: %r" % hidden_windows(app))
 entries = [a for a in walk(app) if a.getRoleName() == "menu item"]
