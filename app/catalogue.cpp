@@ -128,7 +128,7 @@ QString firstFinding(const QString& folder, const authoring::Findings& findings)
 void serveFromMemory(const QString& folder, const authoring::AuthoredExample& known,
                      const std::optional<QJsonObject>& entry,
                      std::function<authoring::ReadExample()> read) {
-    QStringList later = authoring::storedFileNames(known);
+    QStringList later = authoring::storedFileNames(known.id);
     std::map<QString, QJsonObject> atOnce;
     if (entry) {
         later.removeAll(QStringLiteral("example.json"));
@@ -160,18 +160,20 @@ void serveFromMemory(const QString& folder, const authoring::AuthoredExample& kn
     toolkit::addExamplePageFolder(known.page, folder);
 }
 
-// Reads an author's folder as far as the menu needs it, and serves its stored files from
-// memory. Its catalogue entry, or the French reason it cannot be used.
+// Reads a shipped author's folder as far as the menu needs it (its file parsed, its title, menu
+// and page taken), and serves its stored files from memory, the whole file read at its first
+// window. Its catalogue entry, or the French reason it cannot be used.
 std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
-    authoring::ReadExample read = authoring::readAuthoredFolder(folder);
-    if (!read.example || !read.findings.empty())
+    authoring::CatalogueEntryRead read = authoring::readCatalogueEntry(folder);
+    if (!read.entry)
         return firstFinding(folder, read.findings);
-    auto example = std::make_shared<const authoring::AuthoredExample>(std::move(*read.example));
-    const QJsonObject entry = authoring::catalogueEntry(*example);
-    serveFromMemory(folder, *example, entry, [example] {
-        return authoring::ReadExample{*example, {}};
-    });
-    return entry;
+    authoring::AuthoredExample known;
+    known.id = QDir(folder).dirName();
+    known.title = read.entry->value(QLatin1String("title")).toString();
+    known.page = read.entry->value(QLatin1String("page")).toString();
+    serveFromMemory(folder, known, read.entry,
+                    [folder] { return authoring::readAuthoredFolder(folder); });
+    return *read.entry;
 }
 
 // The texts under a JSON object's own keys, found by skipping over everything else without

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -186,8 +187,15 @@ void leaveOutOfMenu(const Example& example) {
     // The open bar keeps its entries where they stand: the example's sub-menu only goes.
     if (QMenuBar* bar = openBar())
         for (QMenu* menu : bar->findChildren<QMenu*>())
-            if (menu->objectName() == example.menu.name)
+            if (menu->objectName() == example.menu.name) {
                 menu->menuAction()->setVisible(false);
+                // A menu left with nothing in it goes too.
+                QMenu* holder = qobject_cast<QMenu*>(menu->parent());
+                const QList<QAction*> held = holder ? holder->actions() : QList<QAction*>();
+                if (holder && std::none_of(held.begin(), held.end(),
+                                           [](QAction* a) { return a->isVisible(); }))
+                    holder->menuAction()->setVisible(false);
+            }
 }
 
 void checkTeachersExamples() {

@@ -7,6 +7,7 @@
 #include "record/recorder.h"
 #include "toolkit/controls.h"
 #include "toolkit/pagefile.h"
+#include "toolkit/units.h"
 
 namespace app {
 
@@ -57,14 +58,31 @@ void WrapUpPageForm::onLoad() {
 void WrapUpPageForm::printPage() {
     const auto views = isOpen() ? window()->controlsOf<toolkit::RichTextView>()
                                 : std::vector<toolkit::RichTextView*>{};
-    if (views.empty())
+    if (views.empty() || m_pageAwaited)
         return;
-    // Read again at the size of paper rather than the screen's.
-    const std::unique_ptr<QTextDocument> page = toolkit::openPage(views.front()->fileName(), 1.0);
+    const toolkit::RichTextView* view = views.front();
+    // Paper is read at its own size: the page the window shows serves when it was read at that
+    // size; otherwise it is read again, on the pages' reading thread, and printed when it comes
+    // if the window is still there.
+    if (view->isWhole() && toolkit::scaleFactor() == 1.0) {
+        printDocument(*toolkit::pageAtItsOwnSize(*view->document()));
+        return;
+    }
+    m_pageAwaited = true;
+    toolkit::PageReading reading;
+    reading.scale = 1.0;
+    toolkit::readPageAway(view->fileName(), reading, window(), [this](toolkit::OpenedPage page) {
+        m_pageAwaited = false;
+        if (isOpen() && page.document)
+            printDocument(*page.document);
+    });
+}
+
+void WrapUpPageForm::printDocument(const QTextDocument& page) {
     const Example* example = catalogue().example(m_example);
     if (!example)
         return;
-    record::Recorder::instance().printPage(window(), {example->id, example->title}, *page);
+    record::Recorder::instance().printPage(window(), {example->id, example->title}, page);
 }
 
 void WrapUpPageForm::onActivate() {
@@ -72,6 +90,8 @@ void WrapUpPageForm::onActivate() {
 }
 
 void WrapUpPageForm::onUnload() {
+    // A page still being read for paper is not printed over a window that went.
+    m_pageAwaited = false;
     unload(m_figure);
 }
 

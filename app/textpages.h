@@ -35,8 +35,11 @@ public:
     void printPage();
 
 private:
+    void printDocument(const QTextDocument& page);
+
     int m_example;
     QString m_figure;
+    bool m_pageAwaited = false;  // being read again for paper
 };
 
 }  // namespace app

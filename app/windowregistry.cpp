@@ -391,7 +391,8 @@ void WindowRegistry::setForesight(std::function<QStringList(const WindowRegistry
 }
 
 bool WindowRegistry::buildingAhead() const {
-    return m_idle.isActive();
+    // Waiting for a window just shown to paint is waiting to build too.
+    return m_idle.isActive() || m_paintWait.isActive();
 }
 
 QStringList WindowRegistry::readyWindows() const {
@@ -420,6 +421,7 @@ void WindowRegistry::buildAhead() {
                   [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
     if (!m_awaitingPaint.empty())
         return;
+    m_paintWait.stop();
     QStringList wanted;
     for (const QString& name : m_foresight(*this))
         if (!wanted.contains(name) && m_slots.count(name))

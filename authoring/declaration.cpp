@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "authoring/declaration.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
 #include <QRectF>
 #include <QSet>
 #include <algorithm>
@@ -379,6 +384,43 @@ QJsonObject catalogueEntry(const AuthoredExample& example) {
               activity(names.page, names.pageFigure, kPageCompanionLeft, "window", "companionFirst",
                        menu(QStringLiteral("menumiseaupoint") + id, QStringLiteral("Mise au point"),
                             "M"))}}}};
+}
+
+CatalogueEntryRead readCatalogueEntry(const QString& folder) {
+    CatalogueEntryRead read;
+    AuthoredExample named;
+    named.id = QDir(folder).dirName();
+    named.folder = folder;
+    QFile file(QDir(folder).filePath(kExampleFileName));
+    QByteArray bytes;
+    if (QFileInfo(file.fileName()).isFile() && file.open(QIODevice::ReadOnly))
+        bytes = file.read(kMaxSourceBytes + 1);
+    // Only what the menu shows, from Qt's own parser; the rest of the file is read, with the
+    // lines of what is wrong, when a window of the example is first asked for.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+    const QJsonObject root = document.object();
+    const auto text = [&](const char* key) {
+        const QJsonValue v = root.value(QLatin1String(key));
+        return v.isString() ? v.toString().trimmed() : QString();
+    };
+    named.title = text("titre");
+    named.menu = text("menu");
+    named.page = text("page");
+    const bool usable = bytes.size() <= kMaxSourceBytes &&
+                        error.error == QJsonParseError::NoError && document.isObject() &&
+                        root.value(QLatin1String("format")).toDouble() == kFormatVersion &&
+                        !named.title.isEmpty() && !named.menu.isEmpty() && !named.page.isEmpty();
+    if (usable) {
+        read.entry = catalogueEntry(named);
+        return read;
+    }
+    // What is wrong, as the verifier says it, at its line.
+    read.findings = readAuthoredFolder(folder).findings;
+    if (read.findings.empty())
+        read.findings.push_back(
+            {kExampleFileName, 1, QStringLiteral("le titre, le menu ou la page manque")});
+    return read;
 }
 
 Declared declare(const AuthoredExample& example) {

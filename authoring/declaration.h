@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <optional>
 
 #include "authoring/authoredexample.h"
 
@@ -21,5 +22,14 @@ Declared declare(const AuthoredExample& example);
 // Its entry alone: what the main menu needs (title, captions, window names), made without
 // compiling its figure.
 QJsonObject catalogueEntry(const AuthoredExample& example);
+
+// The entry of the example in a folder, read as cheaply as the main menu's start allows: its
+// file parsed and its format, title, menu and page taken, nothing else read. When one of them is
+// wrong, no entry, and the findings of the whole file at their lines.
+struct CatalogueEntryRead {
+    std::optional<QJsonObject> entry;
+    Findings findings;
+};
+CatalogueEntryRead readCatalogueEntry(const QString& folder);
 
 }  // namespace authoring

@@ -474,8 +474,8 @@ StoredForm storedForm(const AuthoredExample& example, Completeness completeness)
     return form;
 }
 
-QStringList storedFileNames(const AuthoredExample& example) {
-    const WindowNames names = windowNames(example.id);
+QStringList storedFileNames(const QString& id) {
+    const WindowNames names = windowNames(id);
     QStringList files;
     for (const QString* name : {&names.study, &names.diagram, &names.proof, &names.page,
                                 &names.diagramFigure, &names.proofFigure, &names.pageFigure})

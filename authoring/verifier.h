@@ -40,8 +40,8 @@ struct StoredForm {
 };
 StoredForm storedForm(const AuthoredExample& example, Completeness completeness);
 
-// The paths storedForm makes, known from the example's name alone.
-QStringList storedFileNames(const AuthoredExample& example);
+// The paths storedForm makes, known from the example's name (its folder's) alone.
+QStringList storedFileNames(const QString& id);
 // The file of a window, without its name's accents.
 QString storedFileName(const QString& windowName);
 

@@ -546,6 +546,14 @@ QPointF FigureValues::pointOf(Ref ref, const Figure& figure) const {
     return m_slots[std::size_t(m_declaration.objects()[std::size_t(ref - free)].slot)].point;
 }
 
+bool FigureValues::hiddenNow(Ref ref) const {
+    const qsizetype free = m_declaration.points().size();
+    if (ref < free)
+        return false;
+    const DeclaredObject& object = m_declaration.objects()[std::size_t(ref - free)];
+    return object.undefined == WhenUndefined::Hidden && !m_slots[std::size_t(object.slot)].defined;
+}
+
 double FigureValues::numberOf(Ref ref) const {
     const qsizetype free = m_declaration.points().size();
     if (ref < free)
@@ -558,6 +566,12 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
     Canvas& surface = *figure.surface();
     const qsizetype free = m_declaration.points().size();
     for (const DrawStep& step : drawing) {
+        // What is built on an object left undrawn while it cannot be computed is not drawn
+        // either: a dot, segment or circle drawn from its old value would show what is not there.
+        const bool onHidden =
+            step.kind == Kind::Dot || step.kind == Kind::Segment || step.kind == Kind::Circle;
+        if (onHidden && (hiddenNow(step.a) || hiddenNow(step.b)))
+            continue;
         for (const QString& name : step.drawn)
             m_drawn.insert(name);
         switch (step.kind) {
@@ -567,10 +581,18 @@ void FigureValues::run(const Drawing& drawing, Figure& figure, std::optional<QPo
             case Kind::Compute: {
                 const DeclaredObject& object = m_declaration.objects()[std::size_t(step.a - free)];
                 std::vector<Input> in;
-                for (Ref r : step.of.empty() ? object.of : step.of)
+                bool inputsHidden = false;
+                for (Ref r : step.of.empty() ? object.of : step.of) {
                     in.push_back({pointOf(r, figure), numberOf(r)});
-                const Result r = construct(object.construction, in, step.far);
+                    inputsHidden = inputsHidden || hiddenNow(r);
+                }
                 Value& value = m_slots[std::size_t(object.slot)];
+                // A hidden object built on one that cannot be computed cannot be either.
+                if (inputsHidden && object.undefined == WhenUndefined::Hidden) {
+                    value.defined = false;
+                    break;
+                }
+                const Result r = construct(object.construction, in, step.far);
                 value.defined = r.ok();
                 if (r.point)
                     value.point = *r.point;
@@ -606,9 +628,16 @@ void FigureValues::drawLine(const DrawStep& step, Figure& figure) {
     const qsizetype free = m_declaration.points().size();
     const DeclaredObject& object = m_declaration.objects()[std::size_t(step.a - free)];
     std::vector<Input> in;
-    for (Ref r : step.of.empty() ? object.of : step.of)
+    bool inputsHidden = false;
+    for (Ref r : step.of.empty() ? object.of : step.of) {
         in.push_back({pointOf(r, figure), numberOf(r)});
+        inputsHidden = inputsHidden || hiddenNow(r);
+    }
     Value& value = m_slots[std::size_t(object.slot)];
+    if (inputsHidden && object.undefined == WhenUndefined::Hidden) {
+        value.defined = false;
+        return;
+    }
     const double far = step.far;
     const auto across = [&](const LineEnds& e) {
         surface.line({0, e.atZero}, {far, e.atFar}, step.ink);

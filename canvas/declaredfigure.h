@@ -207,6 +207,8 @@ private:
     };
     QPointF pointOf(Ref ref, const Figure& figure) const;
     double numberOf(Ref ref) const;
+    // An object declared hidden while undefined, whose construction failed when last computed.
+    bool hiddenNow(Ref ref) const;
     void drawLine(const DrawStep& step, Figure& figure);
 
     const FigureDeclaration& m_declaration;

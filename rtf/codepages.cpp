@@ -3,7 +3,10 @@
 
 #include <QList>
 #include <array>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 namespace {
@@ -294,27 +297,34 @@ std::optional<int> codePageOfCharset(int charset) {
 }
 
 void appendWindows1252(QString& out, QByteArrayView bytes) {
-    // Most of a page's text comes through here, most of it ASCII: that part is appended
-    // whole, eight bytes looked at a time.
-    qsizetype ascii = 0;
-    for (; ascii + 8 <= bytes.size(); ascii += 8) {
-        quint64 v;
-        std::memcpy(&v, bytes.data() + ascii, 8);
-        if (v & 0x8080808080808080ULL)
-            break;
-    }
-    while (ascii < bytes.size() && uchar(bytes[ascii]) < 0x80)
-        ++ascii;
-    out.append(QLatin1StringView(bytes.first(ascii)));
-    if (ascii == bytes.size())
-        return;
-    bytes = bytes.sliced(ascii);
+    // Most of a page's text comes through here, most of it ASCII: written in place, that part
+    // sixteen bytes at a time where the processor allows.
     const qsizetype start = out.size();
     out.resize(start + bytes.size());
     char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
     char16_t* to = begin + start;
-    for (char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
+    const auto* from = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = from + bytes.size();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (_mm_movemask_epi8(v) != 0)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(v, zero));
+    }
+    if (end - from >= 8) {
+        const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        if ((_mm_movemask_epi8(v) & 0xff) == 0) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(v, zero));
+            from += 8;
+            to += 8;
+        }
+    }
+#endif
+    for (; from < end; ++from) {
+        const uchar b = *from;
         if (b >= 0x80 && b < 0xA0) {
             if (const char16_t u = kWindows1252High[b - 0x80])
                 *to++ = u;
@@ -322,7 +332,8 @@ void appendWindows1252(QString& out, QByteArrayView bytes) {
             *to++ = b;
         }
     }
-    out.resize(to - begin);
+    if (to != begin + out.size())
+        out.resize(to - begin);
 }
 
 bool CodePageDecoder::append(QString& out, int codePage, QByteArrayView bytes) {

@@ -55,6 +55,7 @@ void Reader::finishFont() {
         m_font.symbols = symbolSetOfFont(m_font.family);
         m_fonts[*m_fontNumber] = m_font;
         m_charFormats.clear();
+        m_runBytesAlone.reset();
         m_lastBlockFormat.reset();
     }
     m_fontNumber.reset();

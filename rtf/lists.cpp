@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Lists as Word 6 and 95 write them: the reader writes the bullet or the number that the page
-// leaves out.
+// Lists: the number or bullet a page writes before each item, or, where it leaves it out (as
+// Word 6 and 95 do, and AbiWord), the one its list's definition gives.
 #include <algorithm>
 #include <utility>
 
@@ -28,6 +28,8 @@ QString letterNumber(int n) {
     return out;
 }
 
+}  // namespace
+
 QString listNumber(ListKind kind, int n) {
     switch (kind) {
         case ListKind::Bullet:
@@ -42,11 +44,14 @@ QString listNumber(ListKind kind, int n) {
             return romanNumber(n).toUpper();
         case ListKind::LowerRoman:
             return romanNumber(n);
+        case ListKind::Symbols: {
+            static const char16_t marks[] = {u'*', u'\u2020', u'\u2021', u'\u00A7'};
+            n = std::clamp(n, 1, 400);
+            return QString((n - 1) / 4 + 1, QChar(marks[(n - 1) % 4]));
+        }
     }
     return {};
 }
-
-}  // namespace
 
 void Reader::oldListWord(Word word, int value) {
     OldListFormat& list = m_oldList;
@@ -62,6 +67,9 @@ void Reader::oldListWord(Word word, int value) {
             break;
         case Word::OldListContinue:
             list.continued = true;
+            break;
+        case Word::OldListAfterParent:
+            list.afterParent = true;
             break;
         case Word::OldListDecimal:
             list.kind = ListKind::Decimal;
@@ -95,36 +103,101 @@ void Reader::oldListWord(Word word, int value) {
     }
 }
 
+void Reader::beginListLabel() {
+    // The number or bullet a page writes before an item is held until the paragraph's own
+    // list is known: some write an empty one and leave the number to their list's definition.
+    flushText();
+    capture(Captured::ListLabel);
+    m_listLabel.reset();
+}
+
+bool Reader::listLabelWord(Word word) const {
+    // A label keeps its font (a bullet is often a symbol font's) and its look.
+    if (m_groups.empty() || m_groups.back().captured != Captured::ListLabel)
+        return false;
+    switch (word) {
+        case Word::Font:
+        case Word::Plain:
+        case Word::FontSize:
+        case Word::Bold:
+        case Word::Italic:
+        case Word::ForeColor:
+            return true;
+        default:
+            return false;
+    }
+}
+
+namespace {
+
+bool isBlank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar::Nbsp;
+    });
+}
+
+}  // namespace
+
 void Reader::beginParagraphContent() {
     if (m_paragraphStarted)
         return;
     enterTableDepth(paragraphDepth(group().para));
     m_paragraphStarted = true;
     const std::optional<OldListFormat>& list = group().para.oldList;
-    if (!list || list->continued || m_listTextSeen)
+    const std::optional<QString> label = std::exchange(m_listLabel, std::nullopt);
+    if (label && !isBlank(*label)) {
+        // The page's own label, in its own format.
+        m_listTextSeen = true;
+        const CharState chars = std::exchange(group().chars, m_listLabelChars);
+        beginRun();
+        flushBytes();
+        m_runText += *label;
+        group().chars = chars;
         return;
-    // The bullet or number that a Word 6 list leaves to the reader, then a tab to the text.
+    }
+    if (!list || list->continued) {
+        // An empty label stands for a list whose items show no number (a heading's outline
+        // level): only a hanging indent's tab is kept, which brings the text to the indent.
+        if (label && group().para.firstIndent < 0) {
+            beginRun();
+            flushBytes();
+            m_runText += QLatin1Char('\t');
+        }
+        return;
+    }
+    // The bullet or number that the list leaves to the reader, then a tab to the text.
     QString marker = list->before;
     if (list->kind == ListKind::Bullet) {
         if (marker.isEmpty())
             marker = QStringLiteral("\u2022");
     } else {
-        marker += listNumber(list->kind, numberItem(*list));
+        marker = numberItem(*list);
     }
-    marker += list->after;
+    if (list->kind == ListKind::Bullet)
+        marker += list->after;
     marker += QLatin1Char('\t');
     beginRun();
     flushBytes();
     m_runText += marker;
 }
 
-int Reader::numberItem(const OldListFormat& list) {
-    const bool goesOn =
-        m_lastNumber && m_lastNumber->level == list.level && m_lastNumber->kind == list.kind;
-    const int number = goesOn ? m_lastNumber->number + 1 : list.start;
-    m_lastNumber = ListItem{list.level, list.kind, number};
+QString Reader::numberItem(const OldListFormat& list) {
+    std::optional<ListItem>& last = m_listLevels[list.level];
+    const int number = last && last->kind == list.kind ? last->number + 1 : list.start;
+    // A deeper level starts again under each item.
+    for (int level = list.level + 1; level < int(std::size(m_listLevels)); ++level)
+        m_listLevels[level].reset();
+    QString shown = list.before;
+    if (list.afterParent && list.kind == ListKind::Decimal)
+        for (int level = list.level - 1; level >= 0; --level)
+            if (m_listLevels[level] && m_listLevels[level]->kind == ListKind::Decimal) {
+                shown = m_listLevels[level]->shown + shown;
+                break;
+            }
+    shown += listNumber(list.kind, number) + list.after;
+    last = ListItem{list.kind, number, shown};
     m_itemNumbered = true;
-    return number;
+    return shown;
 }
 
 void Reader::countWrittenItem(const ParaState& para) {
@@ -134,6 +207,16 @@ void Reader::countWrittenItem(const ParaState& para) {
     if (m_listTextSeen && !m_itemNumbered && list && !list->continued &&
         list->kind != ListKind::Bullet)
         numberItem(*list);
+}
+
+void Reader::endListItem(const ParaState& para) {
+    countWrittenItem(para);
+    // A paragraph in no list ends the lists before it.
+    if (!m_itemNumbered && !m_listTextSeen && !para.oldList)
+        std::fill(std::begin(m_listLevels), std::end(m_listLevels), std::nullopt);
+    m_listTextSeen = false;
+    m_itemNumbered = false;
+    m_listLabel.reset();
 }
 
 }  // namespace rtf

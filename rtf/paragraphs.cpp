@@ -105,6 +105,7 @@ void Reader::beginRun() {
         return;
     flushText();
     m_runChars = chars;
+    m_runBytesAlone.reset();
 }
 
 void Reader::decodeBytes(QString& out, std::optional<int> font, QByteArrayView bytes) {
@@ -256,6 +257,9 @@ void Reader::flushText() {
 }
 
 void Reader::endParagraph() {
+    // An item with no text still shows its number.
+    if (!m_paragraphStarted && m_listLabel)
+        beginParagraphContent();
     flushText();
     if (!m_paragraphStarted)
         enterTableDepth(paragraphDepth(group().para));
@@ -274,12 +278,8 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
         return;
     }
     if (continuation == Continuation::Ends) {
-        countWrittenItem(g.para);
-        if (!m_itemNumbered && !(g.para.oldList && g.para.oldList->continued))
-            m_lastNumber.reset();
+        endListItem(g.para);
         m_paragraphStarted = false;
-        m_listTextSeen = false;
-        m_itemNumbered = false;
     }
     m_continuing = continuation == Continuation::Continues;
     // An empty paragraph is as tall as its own font.

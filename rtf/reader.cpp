@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "rtf/readerstate.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 namespace {
@@ -36,13 +41,31 @@ constexpr auto kEndsPlainText = [] {
     return ends;
 }();
 
-// Where the stretch of plain text from here ends: eight bytes at a time while none of them
-// ends it, for text is most of a page.
+// Where the stretch of plain text from here ends, sixteen or eight bytes looked at a time,
+// for text is most of a page.
 qsizetype plainTextEnd(const uchar* bytes, qsizetype from, qsizetype size) {
+    qsizetype end = from;
+#if defined(__SSE2__)
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i del = _mm_set1_epi8(0x7f);
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (; end + 16 <= size; end += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + end));
+        // Below 0x20 where the unsigned maximum with 0x20 is not the byte itself.
+        const __m128i below = _mm_cmpeq_epi8(_mm_max_epu8(v, space), v);
+        const __m128i ends =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, open)),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, close), _mm_cmpeq_epi8(v, backslash)));
+        const int mask = _mm_movemask_epi8(ends) | (~_mm_movemask_epi8(below) & 0xffff);
+        if (mask != 0)
+            return end + std::countr_zero(unsigned(mask));
+    }
+#else
     constexpr quint64 kOnes = 0x0101010101010101ULL;
     constexpr quint64 kHighs = 0x8080808080808080ULL;
     const auto anyZero = [](quint64 v) { return (v - kOnes) & ~v & kHighs; };
-    qsizetype end = from;
     for (; end + 8 <= size; end += 8) {
         quint64 v;
         std::memcpy(&v, bytes + end, 8);
@@ -52,6 +75,7 @@ qsizetype plainTextEnd(const uchar* bytes, qsizetype from, qsizetype size) {
             anyZero(v ^ (kOnes * '}')) | anyZero(v ^ (kOnes * '\\')))
             break;
     }
+#endif
     while (end < size && !kEndsPlainText[bytes[end]])
         ++end;
     return end;
@@ -444,7 +468,7 @@ void Reader::controlWord(std::string_view name, std::optional<qint64> parameter)
             return;
         case Destination::Capture:
             // A kept text is one line: what would break it is not kept.
-            if (word == Word::UnicodeSkip ||
+            if (word == Word::UnicodeSkip || listLabelWord(word) ||
                 (insertsText(word) && word != Word::Par && word != Word::Row &&
                  word != Word::Cell && word != Word::NestedRow && word != Word::NestedCell &&
                  word != Word::FootnoteMark))
@@ -539,7 +563,7 @@ void Reader::textByte(char byte) {
             m_picture.addHexDigit(byte);
             return;
         case Destination::Capture:
-            if (uchar(byte) >= 0x20 &&
+            if ((uchar(byte) >= 0x20 || byte == '\t') &&
                 m_capturedBytes.size() + m_capturedText.size() < kMaxCapturedChars)
                 m_capturedBytes.append(byte);
             return;
@@ -553,11 +577,13 @@ void Reader::textByte(char byte) {
     }
 }
 
-bool Reader::readsBytesAlone() const {
-    const FontEntry* font = fontOf(m_runChars.font);
-    if (font && font->symbols != SymbolSet::None)
-        return false;
-    return (font && font->codePage ? *font->codePage : m_codePage) == 1252;
+bool Reader::readsBytesAlone() {
+    if (!m_runBytesAlone) {
+        const FontEntry* font = fontOf(m_runChars.font);
+        m_runBytesAlone = (!font || font->symbols == SymbolSet::None) &&
+                          (font && font->codePage ? *font->codePage : m_codePage) == 1252;
+    }
+    return *m_runBytesAlone;
 }
 
 void Reader::runBytes(QByteArrayView bytes) {

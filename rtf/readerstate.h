@@ -63,7 +63,7 @@ enum class Destination {
     OldList,          // a Word 6 list definition
 };
 
-enum class Captured { Title, PropertyName, PropertyValue, ListBefore, ListAfter };
+enum class Captured { Title, PropertyName, PropertyValue, ListBefore, ListAfter, ListLabel };
 
 struct CharState {
     bool bold = false;
@@ -136,14 +136,26 @@ struct TabStop {
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
-enum class ListKind { Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+enum class ListKind {
+    Bullet,
+    Decimal,
+    UpperLetter,
+    LowerLetter,
+    UpperRoman,
+    LowerRoman,
+    Symbols,  // *, †, ‡, §, then twice each: notes numbered the Chicago way
+};
+
+// The number n as a list or a series of notes of that kind shows it (lists.cpp).
+QString listNumber(ListKind kind, int n);
 
 // A list as Word 6 and 95 write it: each paragraph carries its own definition, and the reader
 // writes the bullet or number that the page leaves out.
 struct OldListFormat {
     ListKind kind = ListKind::Bullet;
-    int level = 0;           // 0 for the body of a simple list
-    bool continued = false;  // a paragraph inside an item: no bullet of its own
+    int level = 0;             // 0 for the body of a simple list
+    bool continued = false;    // a paragraph inside an item: no bullet of its own
+    bool afterParent = false;  // a number shown after its parent item's: 2.1
     int start = 1;
     std::optional<int> font;
     QString before;
@@ -196,8 +208,16 @@ struct FontEntry {
 struct Note {
     qsizetype start = 0;
     qsizetype end = 0;
-    Group around;  // what the text around it was
-    int number = 0;
+    Group around;    // what the text around it was
+    int number = 0;  // in its series, from 1
+    bool endnote = false;
+};
+
+// How a page numbers its footnotes or its endnotes.
+struct NoteSeries {
+    ListKind kind = ListKind::Decimal;
+    int start = 1;
+    int marks = 0;  // the marks of the text so far
 };
 
 class Reader {
@@ -234,7 +254,7 @@ private:
     void textByte(char byte);
     // Plain bytes of the run's text, and whether its code page reads each byte alone.
     void runBytes(QByteArrayView bytes);
-    bool readsBytesAlone() const;
+    bool readsBytesAlone();
 
     // The words of the text (rtftextwords.cpp).
     void textWord(Word word, std::optional<qint64> parameter, int value, bool on);
@@ -276,9 +296,12 @@ private:
 
     // Word 6 lists (rtflists.cpp).
     void oldListWord(Word word, int value);
+    void beginListLabel();
+    bool listLabelWord(Word word) const;
     void beginParagraphContent();
-    int numberItem(const OldListFormat& list);
+    QString numberItem(const OldListFormat& list);  // the item's number as shown
     void countWrittenItem(const ParaState& para);
+    void endListItem(const ParaState& para);
 
     // Tables (tables.cpp).
     struct OpenTable {
@@ -307,11 +330,16 @@ private:
     void endCell(int depth);
     void endRow(int depth);
     void finishRow(OpenTable& open, const RowDef& def);
+    double textHeight(QTextTable* table, const QTextTableCell& cell) const;
 
     // Footnotes (rtfnotes.cpp).
     void beginNote();
     void noteMark();
+    void noteWord(Word word, int value);
+    bool endnoteAhead(qsizetype from, bool fromMark) const;
+    QString noteNumber(bool endnote, int number) const;
     void readNotes();
+    void readNoteSeries(bool endnotes);
 
     double pixels(double twips) const { return twips / 15.0 * m_scale; }
     // The bound on the page's laid-out height (rtfparagraphs.cpp): how many of these
@@ -361,13 +389,18 @@ private:
     int m_shapeEdges[4] = {};          // left, top, right, bottom, twips
 
     OldListFormat m_oldList;
-    bool m_listTextSeen = false;
+    bool m_listTextSeen = false;  // the paragraph shows the number the page wrote for it
+    // The number or bullet the page wrote before the paragraph, not shown yet, in its format.
+    std::optional<QString> m_listLabel;
+    CharState m_listLabelChars;
     struct ListItem {
-        int level = 0;
         ListKind kind = ListKind::Decimal;
         int number = 0;
+        QString shown;  // as written before the item: "2."
     };
-    std::optional<ListItem> m_lastNumber;  // the last numbered item, while its list goes on
+    // The last item of each level (0 for a simple list's body, then 1 to 9), while the list
+    // goes on.
+    std::optional<ListItem> m_listLevels[10];
 
     std::vector<OpenTable> m_tables;
     std::vector<RowDef> m_rowDefs;  // by depth, from 1
@@ -375,7 +408,9 @@ private:
     std::optional<QColor> m_cellBackground;  // of the cell being filled
 
     std::vector<Note> m_notes;
-    int m_noteMarks = 0;
+    NoteSeries m_footnotes;
+    NoteSeries m_endnotes;
+    bool m_onlyEndnotes = false;
     std::optional<size_t> m_readingNote;
 
     std::unique_ptr<PageDocument> m_document;
@@ -393,6 +428,7 @@ private:
     QByteArray m_runBytes;  // bytes still to decode in the run's code page
     QString m_runText;
     std::optional<char16_t> m_highSurrogate;
+    std::optional<bool> m_runBytesAlone;  // readsBytesAlone, known until the run or fonts change
     CodePageDecoder m_decoder;
     // The formats made so far, by the characters' state they stand for: a page uses a few
     // again and again, and each made anew costs more than the text it is given to. Emptied

@@ -68,6 +68,10 @@ void Reader::finishCapture(const Group& closing) {
         case Captured::ListAfter:
             m_oldList.after = text;
             break;
+        case Captured::ListLabel:
+            m_listLabel = text;
+            m_listLabelChars = closing.chars;
+            break;
     }
 }
 

@@ -4,6 +4,9 @@
 #include <QTextTable>
 #include <algorithm>
 
+#include <QFontMetricsF>
+#include <QTextBlock>
+
 #include "rtf/readerstate.h"
 
 namespace rtf {
@@ -26,6 +29,24 @@ QTextFrameFormat::BorderStyle borderStyle(BorderKind kind) {
             break;
     }
     return QTextFrameFormat::BorderStyle_Solid;
+}
+
+// Merges the cells of a rectangle of the table, unless a cell merged before reaches out of it:
+// a page's merges may cross each other, and Qt corrupts its memory merging over part of a
+// merged cell.
+void mergeWhole(QTextTable& table, int row, int column, int rows, int columns) {
+    if (row < 0 || column < 0 || rows < 1 || columns < 1 || row + rows > table.rows() ||
+        column + columns > table.columns())
+        return;
+    for (int r = row; r < row + rows; ++r)
+        for (int c = column; c < column + columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid() || cell.row() < row || cell.column() < column ||
+                cell.row() + cell.rowSpan() > row + rows ||
+                cell.column() + cell.columnSpan() > column + columns)
+                return;
+        }
+    table.mergeCells(row, column, rows, columns);
 }
 
 }  // namespace
@@ -297,9 +318,7 @@ void Reader::endCell(int depth) {
         return;
     // The cell's last paragraph ends with it.
     m_cursor.setBlockFormat(shownBlockFormat(group().para, Continuation::Ends));
-    countWrittenItem(group().para);
-    m_listTextSeen = false;
-    m_itemNumbered = false;
+    endListItem(group().para);
     // The next cell is entered with what it holds: the row's last one leaves no column behind.
     m_tables.back().cellEnded = true;
     m_paragraphStarted = false;
@@ -337,16 +356,26 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         }
     }
     if (!open.widthsSet && !open.grid.empty()) {
+        // A table wider than the view (as wide as an A4 page) takes the view's width, its
+        // columns in their proportions; a narrower one keeps its size.
+        QTextTableFormat format = table->format();
+        const double total = pixels(std::max(1, open.grid.back() - def.left));
+        const double room = m_width - 2 * m_document->documentMargin() -
+                            pixels(std::max(0, def.left)) - 2 * (format.border() + format.margin());
+        const bool shrunk = total > room;
         QList<QTextLength> widths;
         int left = def.left;
         for (const int right : open.grid) {
-            widths << QTextLength(QTextLength::FixedLength, pixels(std::max(1, right - left)));
+            const double width = pixels(std::max(1, right - left));
+            widths << (shrunk ? QTextLength(QTextLength::PercentageLength, width / total * 100)
+                              : QTextLength(QTextLength::FixedLength, width));
             left = right;
         }
         while (widths.size() < table->columns())
             widths << QTextLength(QTextLength::VariableLength, 0);
         widths.resize(table->columns());
-        QTextTableFormat format = table->format();
+        if (shrunk)
+            format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
         format.setColumnWidthConstraints(widths);
         table->setFormat(format);
         open.widthsSet = true;
@@ -405,24 +434,50 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         format.setTopPadding(padding(1, 0));
         format.setRightPadding(padding(2, def.gap));
         format.setBottomPadding(padding(3, 0));
+        // The view knows no row height: a row the page makes taller than its text (\trrh, at
+        // least or exactly that height) is given it by its cells' bottom padding, which makes
+        // up what their lines leave of it.
+        if (def.height != 0 && cell.vertical == Merge::None) {
+            const double missing = pixels(std::abs(def.height)) - format.topPadding() -
+                                   format.bottomPadding() - textHeight(table, tableCell);
+            if (missing > 0)
+                format.setBottomPadding(format.bottomPadding() + missing);
+        }
         tableCell.setFormat(format);
 
         if (cell.horizontal == Merge::First || cell.horizontal == Merge::None)
             firstOfMerge = column;
         if (cell.horizontal == Merge::Continue && firstOfMerge >= 0)
-            table->mergeCells(row, firstOfMerge, 1, column + span - firstOfMerge);
+            mergeWhole(*table, row, firstOfMerge, 1, column + span - firstOfMerge);
         else if (span > 1)
-            table->mergeCells(row, column, 1, span);
+            mergeWhole(*table, row, column, 1, span);
         if (size_t(column) < open.verticalStart.size()) {
             if (cell.vertical == Merge::First)
                 open.verticalStart[size_t(column)] = row;
             else if (cell.vertical == Merge::Continue && open.verticalStart[size_t(column)] >= 0)
-                table->mergeCells(open.verticalStart[size_t(column)], column,
-                                  row - open.verticalStart[size_t(column)] + 1, span);
+                mergeWhole(*table, open.verticalStart[size_t(column)], column,
+                           row - open.verticalStart[size_t(column)] + 1, span);
             else
                 open.verticalStart[size_t(column)] = -1;
         }
     }
+}
+
+double Reader::textHeight(QTextTable* table, const QTextTableCell& cell) const {
+    // Each paragraph a line high: a row whose text wraps is taller than asked anyway. A table
+    // inside the cell counts as its own paragraphs would.
+    double height = 0;
+    for (QTextBlock b = m_document->findBlock(cell.firstPosition());
+         b.isValid() && b.position() <= cell.lastPosition(); b = b.next()) {
+        if (table->cellAt(b.position()) != cell && !QTextCursor(b).currentTable())
+            continue;
+        const QTextBlockFormat block = b.blockFormat();
+        QTextCharFormat chars = b.charFormat();
+        if (b.begin() != b.end())
+            chars = b.begin().fragment().charFormat();
+        height += block.topMargin() + block.bottomMargin() + QFontMetricsF(chars.font()).height();
+    }
+    return height;
 }
 
 void Reader::closeAllTables() {

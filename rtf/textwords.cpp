@@ -51,6 +51,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::OldListBody:
         case Word::OldListBullet:
         case Word::OldListContinue:
+        case Word::OldListAfterParent:
         case Word::OldListLevel:
         case Word::OldListDecimal:
         case Word::OldListUpperLetter:
@@ -131,6 +132,23 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::FootnoteMark:
             noteMark();
             break;
+        case Word::NoteKinds:
+        case Word::FootnoteStart:
+        case Word::EndnoteStart:
+        case Word::FootnoteArabic:
+        case Word::FootnoteLowerLetter:
+        case Word::FootnoteUpperLetter:
+        case Word::FootnoteLowerRoman:
+        case Word::FootnoteUpperRoman:
+        case Word::FootnoteSymbols:
+        case Word::EndnoteArabic:
+        case Word::EndnoteLowerLetter:
+        case Word::EndnoteUpperLetter:
+        case Word::EndnoteLowerRoman:
+        case Word::EndnoteUpperRoman:
+        case Word::EndnoteSymbols:
+            noteWord(word, value);
+            break;
         case Word::Shape:
             beginShape();
             break;
@@ -146,7 +164,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             g.tableProperties = true;
             break;
         case Word::ListText:
-            m_listTextSeen = true;
+            beginListLabel();
             break;
         case Word::OldList:
             flushText();
@@ -156,24 +174,30 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::Ansi:
             m_codePage = 1252;
+            m_runBytesAlone.reset();
             break;
         case Word::Mac:
             m_codePage = 10000;
+            m_runBytesAlone.reset();
             break;
         case Word::Pc:
             m_codePage = 437;
+            m_runBytesAlone.reset();
             break;
         case Word::Pca:
             m_codePage = 850;
+            m_runBytesAlone.reset();
             break;
         case Word::AnsiCodePage:
             if (value > 0) {
                 flushBytes();
                 m_codePage = byteCodePage(value);
+                m_runBytesAlone.reset();
             }
             break;
         case Word::DefaultFont:
             m_defaultFont = value;
+            m_runBytesAlone.reset();
             m_charFormats.clear();
             break;
         case Word::DefaultTab:

@@ -535,6 +535,59 @@ QThreadPool& pageReader() {
 
 }  // namespace
 
+void readPageAway(const QString& fileName, const PageReading& reading, QObject* context,
+                  std::function<void(OpenedPage)> done) {
+    QThread* const interfaceThread = context->thread();
+    pageReader().start([fileName, reading, receiver = QPointer<QObject>(context),
+                        done = std::move(done), interfaceThread]() mutable {
+        auto page = std::make_shared<OpenedPage>(readPage(fileName, reading));
+        if (page->document)
+            page->document->moveToThread(interfaceThread);
+        // The receiver is looked at on the interface's thread only, where it may go.
+        if (QCoreApplication* const application = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                application,
+                [receiver, page, done = std::move(done)] {
+                    if (receiver)
+                        done(std::move(*page));
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+std::unique_ptr<QTextDocument> pageAtItsOwnSize(const QTextDocument& shown) {
+    std::unique_ptr<QTextDocument> page(shown.clone());
+    struct Picture {
+        int position;
+        QTextImageFormat format;
+    };
+    std::vector<Picture> pictures;
+    for (QTextBlock b = page->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            if (!image.isValid() || !image.hasProperty(rtf::kPageWidthProperty))
+                continue;
+            QString original = image.name();
+            if (const qsizetype mark = original.indexOf(QLatin1Char('#')); mark >= 0)
+                original.truncate(mark);
+            image.setName(original);
+            image.setWidth(image.doubleProperty(rtf::kPageWidthProperty));
+            image.setHeight(image.doubleProperty(rtf::kPageHeightProperty));
+            // A fragment of pictures of one format holds one character each.
+            for (int i = 0; i < fragment.length(); ++i)
+                pictures.push_back({fragment.position() + i, image});
+        }
+    }
+    QTextCursor editing(page.get());
+    for (const Picture& picture : pictures) {
+        editing.setPosition(picture.position);
+        editing.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
+        editing.setCharFormat(picture.format);
+    }
+    return page;
+}
+
 RichTextView::RichTextView(const ControlLayout& layout, QWidget* parent, PageWait wait)
     : QTextBrowser(parent), m_id(idOf(layout)), m_fileName(layout.fileName) {
     setObjectName(toString(m_id));

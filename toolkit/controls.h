@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <functional>
 #include <memory>
 
 #include "toolkit/arrows.h"
 #include "toolkit/layout.h"
+#include "toolkit/pagefile.h"
 
 namespace toolkit {
 
@@ -158,6 +160,15 @@ private:
 
 class PageReadingJob;
 class PagePieces;
+
+// Reads a page on the thread that reads the pages the windows show, and hands it to done on
+// the interface's thread; nothing is handed over once context is gone.
+void readPageAway(const QString& fileName, const PageReading& reading, QObject* context,
+                  std::function<void(OpenedPage)> done);
+
+// A copy of a page as the view shows it, its pictures back at the page's own size (the view
+// shrinks the wide ones to its width): for paper.
+std::unique_ptr<QTextDocument> pageAtItsOwnSize(const QTextDocument& shown);
 
 // A read-only view of a formatted page, read from its file when the window is created. The page
 // is read away from the interface's thread: a page read within a moment is shown at once, a

@@ -192,13 +192,22 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events, Buildin
 
 bool LiveWindow::buildFor(std::chrono::nanoseconds budget) {
     const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] { return std::chrono::steady_clock::now() - start >= budget; };
     while (m_nextControl < m_layout.controls.size()) {
         addControl(m_layout.controls[m_nextControl++]);
-        if (std::chrono::steady_clock::now() - start >= budget)
+        if (spent())
             return false;
     }
-    if (!m_built)
+    if (!m_built) {
         completeWindow();
+        if (spent())
+            return false;
+    }
+    // Styled ahead too: showing it has then only to lay it out and paint it.
+    if (!m_polished) {
+        ensurePolished();
+        m_polished = true;
+    }
     return true;
 }
 

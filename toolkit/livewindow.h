@@ -102,7 +102,7 @@ public:
     // Whatever is left is built now, and a page still being read is waited for a moment, as a
     // window built at once waits for it: the window is then as if built at once.
     void finishBuilding();
-    bool isBuilt() const { return m_built; }
+    bool isBuilt() const { return m_built && (m_building == Building::AtOnce || m_polished); }
 
     // Where the window's events go; set once, right after construction.
     void setEvents(WindowEvents* events);
@@ -274,6 +274,7 @@ private:
     std::size_t m_nextControl = 0;  // the next stored control to build
     Building m_building;
     bool m_built = false;
+    bool m_polished = false;
     QRectF m_geometryTwips;  // as stored, or as a handler last set it
     QRect m_geometryPixels;  // where that put the window (a panel: in its host's client area)
     std::vector<Anchor> m_anchors;

@@ -14,10 +14,10 @@ namespace {
 
 // As many characters as the view lays out in a few milliseconds: a piece is never cut
 // inside a paragraph or a table, so one may be longer.
-constexpr int kPieceCharacters = 1500;
+constexpr int kPieceCharacters = 1000;
 // What each turn of the event loop may give to pieces, in milliseconds, of the frame's 16:
 // the view paints what changed in the same turn.
-constexpr qint64 kTurnMilliseconds = 5;
+constexpr qint64 kTurnMilliseconds = 3;
 
 // The shown part of a page: its pictures are the page's own, found in the page read, and
 // nothing is ever fetched from a file.

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QJsonObject>
 
 #include "authoring/authoredexample.h"
+#include "authoring/declaration.h"
 #include "authoring/verifier.h"
 #include "authoring/windowlayouts.h"
 #include "toolkit/units.h"
@@ -24,6 +26,27 @@ void readExample(benchmark::State& state) {
         authoring::ReadExample read =
             authoring::readAuthoredExample(bytes, QStringLiteral("exemple7"));
         benchmark::DoNotOptimize(read.example);
+    }
+}
+
+// What start-up does for each authored example: read its folder's file and make the entry the
+// main menu needs, nothing laid out.
+void menuEntry(benchmark::State& state) {
+    for (auto _ : state) {
+        authoring::CatalogueEntryRead read =
+            authoring::readCatalogueEntry(QStringLiteral(PASAPAS_SEVENTH_EXAMPLE));
+        benchmark::DoNotOptimize(read.entry);
+    }
+}
+
+// What the first window of an authored example asks for: the whole stored form in memory.
+void storedForm(benchmark::State& state) {
+    const authoring::ReadExample read =
+        authoring::readAuthoredFolder(QStringLiteral(PASAPAS_SEVENTH_EXAMPLE));
+    for (auto _ : state) {
+        authoring::StoredForm form =
+            authoring::storedForm(*read.example, authoring::Completeness::SoundOnly);
+        benchmark::DoNotOptimize(form.files.data());
     }
 }
 
@@ -47,6 +70,8 @@ void verifyFolder(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(readExample)->Unit(benchmark::kMicrosecond);
+BENCHMARK(menuEntry)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storedForm)->Unit(benchmark::kMillisecond);
 BENCHMARK(layOutWindows)->Unit(benchmark::kMillisecond);
 BENCHMARK(verifyFolder)->Unit(benchmark::kMillisecond);
 

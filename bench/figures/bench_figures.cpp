@@ -8,11 +8,15 @@
 #include <QApplication>
 #include <QPainter>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
+#include "app/catalogue.h"
+#include "app/chain.h"
 #include "app/statementlinks.h"
 #include "app/windowregistry.h"
 #include "canvas/canvas.h"
+#include "canvas/declaredfigure.h"
 #include "canvas/explainer.h"
 #include "study/studyform.h"
 #include "tests/support/program.h"
@@ -50,21 +54,68 @@ bool grabAFreePoint(Prepared& p) {
     return false;
 }
 
-std::unique_ptr<Prepared> prepare(const QString& window, double scale) {
+// A drawing window of the catalogue: an example's study, or one of its companion figures.
+struct FigureWindow {
+    QString name;
+    int example = 0;
+    bool study = false;
+};
+
+// Every drawing window of the catalogue, example by example: the study, then the companions of
+// the diagram, the proof and the wrap-up page.
+std::vector<FigureWindow> catalogueFigureWindows() {
+    std::vector<FigureWindow> windows;
+    for (const auto& example : app::catalogue().examples()) {
+        windows.push_back(
+            {example->chain[app::Activity::Study].window.toString(), example->number, true});
+        for (app::Activity activity :
+             {app::Activity::Writing, app::Activity::Diagram, app::Activity::WrapUp})
+            if (const QStringView companion = example->chain[activity].companion;
+                !companion.isEmpty())
+                windows.push_back({companion.toString(), example->number, false});
+    }
+    return windows;
+}
+
+// Builds a study's figure press by press: the suites' standard figure where there is one, else
+// each construction press at its own place on a ring across the drawing (a press that places
+// nothing ignores where it is).
+bool constructStudy(studytest::Study& s) {
+    if (studytest::standardFigure(s.example).constructionPresses > 0) {
+        studytest::construct(s);
+        return true;
+    }
+    const app::Example* example = app::catalogue().example(s.example);
+    const canvas::FigureDeclaration* declaration =
+        example ? canvas::FigureDeclaration::read(example->folder + QStringLiteral("/figure.json"))
+                : nullptr;
+    if (!declaration || !declaration->study())
+        return false;
+    const std::size_t presses = declaration->study()->presses.size();
+    for (std::size_t press = 0; press < presses; ++press) {
+        const double angle =
+            0.4 + 2 * M_PI * double(press) / double(std::max<std::size_t>(3, presses));
+        s.clickPixel(QPoint(int(300 + 170 * std::cos(angle)), int(230 + 120 * std::sin(angle))));
+    }
+    return true;
+}
+
+std::unique_ptr<Prepared> prepare(const FigureWindow& window, double scale) {
     toolkit::setScaleFactor(scale);
     canvas::Canvas::setRecording(true);
     auto p = std::make_unique<Prepared>();
-    if (window.endsWith(QLatin1Char('p'))) {
-        // A study: its standard figure built press by press, as the study suite builds it.
-        p->study = std::make_unique<studytest::Study>(window.mid(7, 1).toInt());
-        studytest::construct(*p->study);
+    if (window.study) {
+        // A study: its figure built press by press, as the study suite builds it.
+        p->study = std::make_unique<studytest::Study>(window.example);
+        if (p->study->name != window.name || !constructStudy(*p->study))
+            return nullptr;
         p->form = p->study->form();
     } else {
         // Shown on the platform too: a repaint of a window never exposed paints nothing.
         p->companion = std::make_unique<support::Program>();
-        if (!p->companion->open(window))
+        if (!p->companion->open(window.name))
             return nullptr;
-        p->form = p->companion->registry.form(window);
+        p->form = p->companion->registry.form(window.name);
     }
     if (!p->form || !p->form->surface() || !grabAFreePoint(*p))
         return nullptr;
@@ -104,7 +155,7 @@ void drawStraight(QPainter& painter, const canvas::Canvas& surface, const std::v
     }
 }
 
-void redrawAgainstFloor(benchmark::State& state, const QString& window, double scale) {
+void redrawAgainstFloor(benchmark::State& state, const FigureWindow& window, double scale) {
     std::unique_ptr<Prepared> p = prepare(window, scale);
     if (!p) {
         state.SkipWithError("no free point to move");
@@ -182,7 +233,7 @@ void drawByPlainCalls(canvas::Canvas& surface, const std::vector<DrawOp>& ops) {
 
 // A release's redraw, the figure run from its declaration, against the same figure drawn by
 // plain calls.
-void declaredAgainstPlainCalls(benchmark::State& state, const QString& window, double scale) {
+void declaredAgainstPlainCalls(benchmark::State& state, const FigureWindow& window, double scale) {
     std::unique_ptr<Prepared> p = prepare(window, scale);
     if (!p) {
         state.SkipWithError("no free point to move");
@@ -214,7 +265,7 @@ void declaredAgainstPlainCalls(benchmark::State& state, const QString& window, d
 
 // Lighting the text of the activity window that names the most objects, and putting it out, each
 // painted, against a redraw of the figure, painted too.
-void lightAgainstRedraw(benchmark::State& state, const QString& window, double scale) {
+void lightAgainstRedraw(benchmark::State& state, const FigureWindow& window, double scale) {
     std::unique_ptr<Prepared> p = prepare(window, scale);
     const app::WindowLinks* links = p ? app::storedLinks(p->form->activityWindow()) : nullptr;
     if (!links) {
@@ -254,7 +305,7 @@ void lightAgainstRedraw(benchmark::State& state, const QString& window, double s
 
 // The check after a release that puts a free point on another one, with its sentence placed and
 // painted, against the redraw of that release, painted too.
-void checkAgainstRedraw(benchmark::State& state, const QString& window, double scale) {
+void checkAgainstRedraw(benchmark::State& state, const FigureWindow& window, double scale) {
     std::unique_ptr<Prepared> p = prepare(window, scale);
     if (!p) {
         state.SkipWithError("no free point to move");
@@ -304,35 +355,33 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", BENCH_SCREEN);
     QApplication application(argc, argv);
-    QStringList windows;
-    for (int n = 1; n <= 6; ++n)
-        windows << QStringLiteral("exemple%1p").arg(n);
-    for (int n = 1; n <= 6; ++n)
-        windows << QStringLiteral("figure%1").arg(n) << QStringLiteral("figure%1sch").arg(n)
-                << QStringLiteral("figure%1s").arg(n);
+    const std::vector<FigureWindow> windows = catalogueFigureWindows();
     for (double scale : {1.0, 2.0})
-        for (const QString& window : windows)
+        for (const FigureWindow& window : windows)
             registerMeasure(
-                QStringLiteral("%1/scale%2").arg(window).arg(scale),
+                QStringLiteral("%1/scale%2").arg(window.name).arg(scale),
                 [window, scale](benchmark::State& s) { redrawAgainstFloor(s, window, scale); });
     for (double scale : {1.0, 2.0})
-        for (const QString& window : windows)
-            registerMeasure(QStringLiteral("declared/%1/scale%2").arg(window).arg(scale),
+        for (const FigureWindow& window : windows)
+            registerMeasure(QStringLiteral("declared/%1/scale%2").arg(window.name).arg(scale),
                             [window, scale](benchmark::State& s) {
                                 declaredAgainstPlainCalls(s, window, scale);
                             });
     // What the figure explains, at scale 2: the lit figures beside the diagrams and proofs, and the
-    // check on the studies and the tallest figures.
-    for (int n = 1; n <= 6; ++n)
-        for (const QString& window :
-             {QStringLiteral("figure%1").arg(n), QStringLiteral("figure%1sch").arg(n)})
-            registerMeasure(QStringLiteral("light/%1/scale2").arg(window),
+    // check on the studies and the wrap-up figures.
+    for (const FigureWindow& window : windows) {
+        const app::Example* example = app::catalogue().example(window.example);
+        const QStringView wrapUp = example->chain[app::Activity::WrapUp].companion;
+        if (!window.study && window.name != wrapUp)
+            registerMeasure(QStringLiteral("light/%1/scale2").arg(window.name),
                             [window](benchmark::State& s) { lightAgainstRedraw(s, window, 2); });
-    for (int n = 1; n <= 6; ++n)
-        for (const QString& window :
-             {QStringLiteral("exemple%1p").arg(n), QStringLiteral("figure%1s").arg(n)})
-            registerMeasure(QStringLiteral("check/%1/scale2").arg(window),
+    }
+    for (const FigureWindow& window : windows) {
+        const app::Example* example = app::catalogue().example(window.example);
+        if (window.study || window.name == example->chain[app::Activity::WrapUp].companion)
+            registerMeasure(QStringLiteral("check/%1/scale2").arg(window.name),
                             [window](benchmark::State& s) { checkAgainstRedraw(s, window, 2); });
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,8 @@
 // widgets, with the same texts, places, fonts and figure, created straight with Qt, and the
 // windows the change closes closed. Medians of interleaved runs; under callgrind (see
 // instructions.sh beside this file) one run of each, counted in instructions.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QMenuBar>
 #include <QPainter>
@@ -626,11 +628,17 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsSet("PASAPAS_BENCH_NOTHING_AHEAD"))
         registry.setForesight({}, 0);
     registry.show(menuName());
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    const std::size_t heapBefore = mallinfo2().uordblks;
     const auto buildStart = Clock::now();
     settle();
-    std::printf("built in advance with the main menu open: %lld windows in %.1f ms\n",
+    // What the windows built ahead hold, and how long building them took in all, slices and
+    // the quiet moment before them included.
+    std::printf("built in advance with the main menu open: %lld windows in %.1f ms, %.1f MiB\n",
                 qlonglong(registry.readyWindows().size()),
-                std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count());
+                std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count(),
+                (double(mallinfo2().uordblks) - double(heapBefore)) / (1024.0 * 1024.0));
     const QString family = toolkit::screenFamily(toolkit::StoredFont{}.family);
     std::vector<Change> changes = discover(registry);
     // Threads keep what they counted until a dump: the start-up's go here, not to the first change.

@@ -9,8 +9,9 @@
 set -u
 program=${1:?the bench_windows program}
 runs=${2:-9}
-# Example 1's way through: its study from the menu, then each CONTINUER to the next pair.
-changes=${3:-"menu: Etude de figures (exemple1p)|CONTINUER in exemple1p|CONTINUER in exemple1sch|CONTINUER in exemple1"}
+# Every change by default; example 1's way through, for instance, is
+# "menu: Etude de figures (exemple1p)|CONTINUER in exemple1p|CONTINUER in exemple1sch|CONTINUER in exemple1".
+changes=${3:-}
 for tool in Xvfb openbox weston xprop dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
 done

@@ -55,6 +55,9 @@ private Q_SLOTS:
             << 5 << QPointF(4800, 300) << QPointF(4800, 300) << QPointF(4800, 300);
         QTest::newRow("example 6")
             << 6 << QPointF(4800, 300) << QPointF(4800, 300) << QPointF(5200, 300);
+        // The seventh, written in the author's form, stands its companions where the six do.
+        QTest::newRow("example 7")
+            << 7 << QPointF(4800, 300) << QPointF(4800, 300) << QPointF(5200, 300);
     }
     void everyExampleWalksThroughItsFourActivities() {
         QFETCH(int, n);

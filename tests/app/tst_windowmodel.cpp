@@ -73,17 +73,19 @@ private Q_SLOTS:
         QStringList top;
         for (QAction* a : bar->actions())
             top << a->text();
-        QCOMPARE(top, (QStringList{"INTRODUCTION", "EXEMPLE 1", "EXEMPLE 2", "EXEMPLE 3",
-                                   "EXEMPLE 4", "EXEMPLE 5", "EXEMPLE 6", "INFORMATIONS"}));
-        for (int n = 1; n <= 6; ++n) {
+        QCOMPARE(top,
+                 (QStringList{"INTRODUCTION", "EXEMPLE 1", "EXEMPLE 2", "EXEMPLE 3", "EXEMPLE 4",
+                              "EXEMPLE 5", "EXEMPLE 6", "EXEMPLE 7", "INFORMATIONS"}));
+        for (int n = 1; n <= 7; ++n) {
             QMenu* sub = bar->actions().at(n)->menu();
             QVERIFY(sub);
             QStringList entries;
             for (QAction* a : sub->actions())
                 entries << a->text();
-            QCOMPARE(entries, (QStringList{n == 1 ? "Etude de figures" : "Etudes de figures",
-                                           "Schéma de la démonstration",
-                                           "Rédaction de la démonstration", "Mise au point"}));
+            QCOMPARE(entries,
+                     (QStringList{n == 1 || n == 7 ? "Etude de figures" : "Etudes de figures",
+                                  "Schéma de la démonstration", "Rédaction de la démonstration",
+                                  "Mise au point"}));
         }
     }
 

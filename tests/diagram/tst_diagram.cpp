@@ -149,6 +149,12 @@ const std::vector<Solution>& solutions() {
           {"Text5(10)", 3, "P1"},
           {"Text5(13)", 1, "D"},
           {"Text5(8)", 4, "P2"}}},
+        {"exemple7sch",
+         {{"Text5(11)", 2}, {"Text5(10)", 4}, {"Text5(9)", 5}},
+         {{"Text5(13)", 0, "P1"},
+          {"Text5(15)", 1, "P2"},
+          {"Text5(12)", 2, "P3"},
+          {"Text5(14)", 3, "P4"}}},
     };
     return all;
 }
@@ -761,7 +767,10 @@ private Q_SLOTS:
     void continueAndComeBack_data() { addWindowRows(); }
     void continueAndComeBack() {
         QFETCH(QString, window);
-        const QString n = window.mid(7, 1);
+        const app::Example* example = app::catalogue().exampleOf(window);
+        QVERIFY(example);
+        const app::ActivityWindows& writing = example->chain[app::Activity::Writing];
+        const QString companion = example->chain[app::Activity::Diagram].companion.toString();
         toolkit::LiveWindow* live = openDiagram(window);
         QVERIFY(live);
         const QStringList stored = boxes(live);
@@ -784,15 +793,16 @@ private Q_SLOTS:
         QTest::mouseClick(live->windowHandle(), Qt::LeftButton, {},
                           centreOf(live->button("Command1")));
         QVERIFY(!m_registry->isOpen(window));
-        QVERIFY(!m_registry->isOpen("figure" + n + "sch"));
-        QVERIFY(m_registry->isOpen("figure" + n));
-        QVERIFY(m_registry->isOpen("exemple" + n));
-        m_registry->unload("exemple" + n);
+        QVERIFY(!m_registry->isOpen(companion));
+        QVERIFY(m_registry->isOpen(writing.companion.toString()));
+        QVERIFY(m_registry->isOpen(writing.window.toString()));
+        m_registry->unload(writing.window.toString());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         toolkit::LiveWindow* menu = m_registry->liveWindow(QString::fromUtf8("sommairedémo"));
         QVERIFY(menu && menu->menuBar());
-        auto* entry = menu->menuBar()->findChild<QAction*>(QString::fromUtf8("menuschéma") + n);
+        auto* entry = menu->menuBar()->findChild<QAction*>(
+            example->activityMenus[std::size_t(app::Activity::Diagram)].name);
         QVERIFY(entry);
         entry->trigger();
         live = m_registry->liveWindow(window);
@@ -800,7 +810,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(live));
         QCOMPARE(boxes(live), stored);
         QCOMPARE(live->textBox("Text1")->text(), kInstruction);
-        QCOMPARE(m_registry->activeWindow(), "figure" + n + "sch");
+        QCOMPARE(m_registry->activeWindow(), companion);
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QWindow>
 
+#include "app/catalogue.h"
+#include "app/chain.h"
 #include "canvas/canvas.h"
 #include "canvas/explainer.h"
 #include "figures/companion.h"
@@ -202,9 +204,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<double>("scale");
         for (double scale : {1.0, 2.0})
-            for (int n = 1; n <= 6; ++n)
-                for (const char* pattern : {"exemple%1p", "figure%1", "figure%1sch", "figure%1s"}) {
-                    const QString window = QString::fromLatin1(pattern).arg(n);
+            for (const app::ExampleChain& chain : app::exampleChains())
+                for (app::Activity activity : {app::Activity::Study, app::Activity::Writing,
+                                               app::Activity::Diagram, app::Activity::WrapUp}) {
+                    const QString window = activity == app::Activity::Study
+                                               ? chain[activity].window.toString()
+                                               : chain[activity].companion.toString();
                     QTest::addRow("%s at scale %g", qPrintable(window), scale) << window << scale;
                 }
     }
@@ -212,12 +217,13 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(double, scale);
         toolkit::setScaleFactor(scale);
-        const bool isStudy = window.startsWith(QLatin1String("exemple"));
+        const app::Example* example = app::catalogue().exampleOf(window);
+        QVERIFY(example);
+        const bool isStudy = example->chain[app::Activity::Study].window == window;
         Session s(window, isStudy);
         QVERIFY(s.exposed());
         if (isStudy) {
-            const int example = window.mid(7, 1).toInt();
-            const studytest::StandardFigure standard = studytest::standardFigure(example);
+            const studytest::StandardFigure standard = studytest::standardFigure(example->number);
             for (int press = 1; press <= standard.constructionPresses; ++press) {
                 QPoint design = studytest::kEmptyPixel;
                 for (const auto& [number, pixel] : standard.placements)

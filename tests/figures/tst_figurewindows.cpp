@@ -269,6 +269,11 @@ void TestFigureWindows::grabbedPointAcrossUnload_data() {
             const bool cleared = n >= 5 && QLatin1String(kind) != QLatin1String("s");
             QTest::newRow(qPrintable(name)) << name << (abc ? " B" : "I") << initial << !cleared;
         }
+        // The seventh's B, where its companions first place it.
+        const QString seventh = QStringLiteral("figure7") + QLatin1String(kind);
+        const bool page = QLatin1String(kind) == QLatin1String("s");
+        QTest::newRow(qPrintable(seventh))
+            << seventh << " B" << (page ? QPoint(236, 284) : QPoint(200, 114)) << true;
     }
 }
 
@@ -296,7 +301,7 @@ void TestFigureWindows::grabbedPointAcrossUnload() {
 void TestFigureWindows::continuer_data() {
     QTest::addColumn<int>("figure");
     QTest::addColumn<QStringList>("unloads");
-    for (int n = 1; n <= 6; ++n) {
+    for (int n = 1; n <= 7; ++n) {
         const QString figure = QStringLiteral("figure%1s").arg(n);
         const QString page = QStringLiteral("exemple%1s").arg(n);
         // figure2s closes its page first, whose Unload closes the figure.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -197,6 +198,12 @@ private Q_SLOTS:
     void readsNoOtherFile();
     void pagesFromWordProcessors_data();
     void pagesFromWordProcessors();
+    void noteSeries_data();
+    void noteSeries();
+    void rowHeights_data();
+    void rowHeights();
+    void pagesMadeByTheirPrograms_data();
+    void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
     void regressionCorpus();
 };
@@ -939,6 +946,158 @@ void RichTextReaderTest::pagesFromWordProcessors() {
                 found << it.fragment().charFormat().stringProperty(QTextFormat::ImageAltText);
     QCOMPARE(found, descriptions);
     QCOMPARE(int(picturesOf(*page.document).size()), int(descriptions.size()));
+}
+
+// Footnotes and endnotes each in their own series, numbered as the page says, the footnotes
+// first.
+void RichTextReaderTest::noteSeries_data() {
+    QTest::addColumn<QByteArray>("numbering");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("arabic figures, each series from 1")
+        << QByteArray() << u"a1 b1 c2.\n\n1F1\n2F2\n\n1E1"_s;
+    QTest::newRow("roman endnotes, lettered footnotes from 3")
+        << QByteArray("\\aftnnrlc\\ftnnalc\\ftnstart3") << u"ac bi cd.\n\ncF1\ndF2\n\niE1"_s;
+    QTest::newRow("symbols") << QByteArray("\\ftnnchi\\aftnnruc\\aftnstart4")
+                             << u"a* bIV c\u2020.\n\n*F1\n\u2020F2\n\nIVE1"_s;
+    QTest::newRow("endnotes only") << QByteArray("\\fet1") << u"a1 b2 c3.\n\n1F1\n2E1\n3F2"_s;
+}
+
+void RichTextReaderTest::noteSeries() {
+    QFETCH(QByteArray, numbering);
+    QFETCH(QString, expected);
+    const QByteArray rtf = "{\\rtf1\\ansi" + numbering +
+                           " a{\\chftn}{\\footnote{\\chftn}F1} b{\\chftn}{\\footnote\\ftnalt "
+                           "{\\chftn}E1} c{\\chftn}{\\*\\footnote {\\chftn}F2}.}";
+    const rtf::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    QCOMPARE(textOf(*page.document), expected);
+    int rules = 0;
+    for (QTextBlock b = page.document->begin(); b.isValid(); b = b.next())
+        rules += b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    QCOMPARE(rules, numbering.contains("fet1") ? 1 : 2);
+}
+
+// A row is as tall as the page asks when its text is shorter, and as its text otherwise.
+void RichTextReaderTest::rowHeights_data() {
+    QTest::addColumn<QByteArray>("height");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<double>("most");
+    QTest::newRow("at least 1.5 cm") << QByteArray("\\trrh850") << 850 / 15.0 << 850 / 15.0 + 3;
+    QTest::newRow("exactly 1.5 cm") << QByteArray("\\trrh-850") << 850 / 15.0 << 850 / 15.0 + 3;
+    QTest::newRow("less than its text") << QByteArray("\\trrh100") << 12.0 << 30.0;
+    QTest::newRow("as its text") << QByteArray() << 12.0 << 30.0;
+}
+
+void RichTextReaderTest::rowHeights() {
+    QFETCH(QByteArray, height);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    const QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0\\froman Times;}}\\trowd" + height +
+                           "\\clpadt57\\clpadft3\\cellx2000\\pard\\intbl Haute\\cell\\row"
+                           "\\trowd\\cellx2000\\pard\\intbl basse\\cell\\row\\pard Fin.}";
+    const rtf::RichText page = readRichText(rtf);
+    QVERIFY(page.document);
+    page.document->setTextWidth(400);
+    const auto top = [&](const QString& text) {
+        const QTextBlock block = page.document->find(text).block();
+        return page.document->documentLayout()->blockBoundingRect(block).top();
+    };
+    const double row = top(u"basse"_s) - top(u"Haute"_s) + 57 / 15.0;
+    QVERIFY2(row >= least && row <= most, qPrintable(QString::number(row)));
+}
+
+// Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources): the
+// paragraphs each must show, in their order, whole, as the program that wrote it shows them.
+void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<int>("tables");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("rules");  // above the notes: one for each series
+
+    const QString o = QString(QChar::ObjectReplacementCharacter);
+    const QStringList lessonLists = {
+        u"Définitions"_s,
+        u"Un triangle isocèle a deux côtés de même longueur1. Voir le site de la classe pour la suite."_s,
+        u"Propriétés"_s};
+    const QStringList items = {u"1.\tLes angles à la base sont égaux."_s,
+                               u"2.\tLa médiane issue du sommet principal est aussi :"_s,
+                               u"a.\tla hauteur ;"_s,
+                               u"b.\tla bissectrice."_s,
+                               u"3.\tL’axe de symétrie passe par le sommet principal."_s,
+                               u"•\tUn triangle équilatéral est isocèle."_s,
+                               u"•\tRemarque : la réciproque est fausse."_s};
+    const QStringList table = {u"Tableau des cas"_s, u"Triangle"_s,          u"Côtés égaux"_s,
+                               u"Angles égaux"_s,    u"rectangle isocèle"_s, u"2 (45°)"_s};
+    const QString note = u"Le mot vient du grec isoskelês, « aux jambes égales »."_s;
+    // LibreOffice writes its numbers after a blank.
+    QStringList spaced;
+    for (const QString& item : items)
+        spaced << (item.startsWith(u'•') ? item : u' ' + item);
+
+    QTest::newRow("pandoc: lists, a table, a picture, a footnote")
+        << "pandoc-lesson" << lessonLists + items + table + QStringList{o, u"1\u00A0"_s + note} << 1
+        << 1 << 1;
+    QTest::newRow("LibreOffice: headings of its outline, lists, a table, a picture, a footnote")
+        << "libreoffice-lesson"
+        << lessonLists + spaced + table + QStringList{o, u"Le triangle ABC"_s, u"1\t"_s + note} << 1
+        << 1 << 1;
+    QTest::newRow("AbiWord: numbers its lists leave to their definition")
+        << "abiword-lesson"
+        << lessonLists + items + table + QStringList{o, u"Le triangle ABC"_s, u"1 "_s + note} << 1
+        << 1 << 1;
+    QTest::newRow("LibreOffice: endnotes numbered apart, in small roman figures")
+        << "libreoffice-notes-frames"
+        << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°i, et le tour 360°ii2."_s,
+                       u"Propriété : la somme des angles d'un triangle vaut 180°."_s,
+                       u"Chapitre 1\t3"_s, u"Haute"_s, u"ligne"_s, u"basse"_s,
+                       u"Dans le cadre de texte."_s,
+                       u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
+                       u"iDeux angles droits."_s, u"iiQuatre angles droits."_s}
+        << 1 << 0 << 2;
+    QTest::newRow("AbiWord: endnotes numbered apart, after the footnotes")
+        << "abiword-notes-frames"
+        << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°1, et le tour 360°22."_s,
+                       u"Haute"_s, u"Dans le cadre de texte."_s,
+                       u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
+                       u"1Deux angles droits."_s, u"2Quatre angles droits."_s}
+        << 1 << 0 << 2;
+}
+
+void RichTextReaderTest::pagesMadeByTheirPrograms() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(int, tables);
+    QFETCH(int, pictures);
+    QFETCH(int, rules);
+    QFile source(QStringLiteral(PASAPAS_READER_CASES "/%1.rtf").arg(file));
+    QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
+    const rtf::RichText page = readRichText(source.readAll(), {1.0, 340, {}});
+    QVERIFY(page.document);
+    QCOMPARE(page.warnings, QStringList());
+    QStringList shown;
+    QSet<QTextTable*> tablesShown;
+    int rulesShown = 0;
+    for (QTextBlock b = page.document->begin(); b.isValid(); b = b.next()) {
+        shown << b.text();
+        if (QTextTable* table = QTextCursor(b).currentTable())
+            tablesShown.insert(table);
+        rulesShown += b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+    }
+    qsizetype next = 0;
+    for (const QString& paragraph : paragraphs) {
+        const qsizetype at = shown.indexOf(paragraph, next);
+        QVERIFY2(at >= 0, qPrintable(u"not shown in its place: "_s + paragraph + u"\nshown: "_s +
+                                     shown.sliced(next).join(u" | "_s)));
+        next = at + 1;
+    }
+    QCOMPARE(int(tablesShown.size()), tables);
+    QCOMPARE(int(picturesOf(*page.document).size()), pictures);
+    QCOMPARE(rulesShown, rules);
+    // A table wider than the view takes the view's width.
+    for (QTextTable* table : std::as_const(tablesShown))
+        for (const QTextLength& width : table->format().columnWidthConstraints())
+            QVERIFY(width.type() != QTextLength::FixedLength || width.rawValue() < 340);
 }
 
 // Every page the fuzzer ever found a fault with, and every case above, read again: the reader

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void teachersUnusablePage_data();
     void teachersUnusablePage();
     void longPageReadWhileTheWindowAnswers();
+    void pageReadAgainForPaper();
     void longPageShownInPiecesAsRead();
     void picturesFitTheView_data();
     void picturesFitTheView();
@@ -479,6 +480,37 @@ void TextPagesTest::longPageReadWhileTheWindowAnswers() {
     settle();
 }
 
+void TextPagesTest::pageReadAgainForPaper() {
+    // Read on the pages' thread, handed over on the interface's, at the size asked for.
+    QObject context;
+    std::optional<toolkit::OpenedPage> page;
+    QThread* handedOn = nullptr;
+    toolkit::PageReading paper;
+    paper.scale = 1.0;
+    toolkit::readPageAway(u"exemple3.rtf"_s, paper, &context, [&](toolkit::OpenedPage read) {
+        handedOn = QThread::currentThread();
+        page = std::move(read);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(page.has_value(), 20000);
+    QCOMPARE(handedOn, QCoreApplication::instance()->thread());
+    QVERIFY(page->document);
+    QCOMPARE(page->document->thread(), QCoreApplication::instance()->thread());
+    QVERIFY(!page->document->toPlainText().isEmpty());
+
+    // Nothing is handed to what went meanwhile; the pages are read in turn, so the one asked
+    // after it coming shows the first was done.
+    bool handedToTheGone = false;
+    auto* gone = new QObject;
+    toolkit::readPageAway(u"exemple3.rtf"_s, paper, gone,
+                          [&](toolkit::OpenedPage) { handedToTheGone = true; });
+    delete gone;
+    bool next = false;
+    toolkit::readPageAway(u"exemple3.rtf"_s, paper, &context,
+                          [&](toolkit::OpenedPage) { next = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(next, 20000);
+    QVERIFY(!handedToTheGone);
+}
+
 namespace {
 
 // A format without the number of the table or list it belongs to, which differs from one
@@ -611,6 +643,18 @@ void TextPagesTest::picturesFitTheView() {
         }
     QCOMPARE(pictures, 1);
     QVERIFY(!view->horizontalScrollBar()->isVisible());
+
+    // On paper each picture is back at the page's size, drawn from the page's own picture.
+    const std::unique_ptr<QTextDocument> paper = toolkit::pageAtItsOwnSize(*view->document());
+    for (QTextBlock b = paper->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextImageFormat image = it.fragment().charFormat().toImageFormat();
+            if (!image.isValid())
+                continue;
+            QCOMPARE(image.width(), image.doubleProperty(rtf::kPageWidthProperty));
+            QCOMPARE(image.height(), image.doubleProperty(rtf::kPageHeightProperty));
+            QVERIFY(!paper->resource(QTextDocument::ImageResource, QUrl(image.name())).isNull());
+        }
 }
 
 void TextPagesTest::pageNamedByItsTitle_data() {

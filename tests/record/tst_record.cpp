@@ -29,6 +29,7 @@
 #include "record/recorder.h"
 #include "record/savefile.h"
 #include "tests/support/program.h"
+#include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
 #include "writing/proofdata.h"
@@ -258,6 +259,10 @@ class TestRecord : public QObject {
     // Ctrl+P as the pupil types it in the rédaction window.
     void pressCtrlP(const QString& name) {
         QWidget* window = live(name);
+        // A wrap-up page is printed as soon as Ctrl+P comes once the window has read it; a
+        // loaded machine may still be reading it.
+        for (const auto* view : window->findChildren<toolkit::RichTextView*>())
+            QVERIFY(QTest::qWaitFor([view] { return view->isWhole(); }, 20000));
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window));
         QTest::keyClick(window->windowHandle(), Qt::Key_P, Qt::ControlModifier);

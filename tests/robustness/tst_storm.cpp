@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QMenu>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -74,6 +76,11 @@ protected:
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow() && widget->isModal())
                 m_opened();
+            // A right press on a scroll bar opens Qt's own context menu in a loop of its own,
+            // where no storm event comes: it is closed at once, as a pupil would leave it.
+            if (widget->windowType() == Qt::Popup && qobject_cast<QMenu*>(widget) &&
+                qobject_cast<QScrollBar*>(widget->parentWidget()))
+                QTimer::singleShot(0, widget, &QWidget::close);
         }
         return false;
     }

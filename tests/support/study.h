@@ -178,6 +178,8 @@ inline StandardFigure standardFigure(int example) {
         case 5:
         case 6:
             return {8, {{1, {260, 300}}, {2, {200, 180}}, {4, {330, 190}}}};
+        case 7:
+            return {7, {{1, {200, 320}}, {2, {430, 320}}, {4, {300, 130}}}};
     }
     return {};
 }

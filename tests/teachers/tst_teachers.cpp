@@ -248,6 +248,13 @@ void TestTeachers::initTestCase() {
         QVERIFY(copyFolder(m_work.filePath(name), installed(name)));
     QCOMPARE(::mkfifo(QFile::encodeName(installed(QStringLiteral("zx-tube"))).constData(), 0600),
              0);
+    // A pipe where its page should be: checking it must not wait for a writer.
+    QVERIFY(copyFolder(m_work.filePath(kFolder), installed(QStringLiteral("zv-page-tube"))));
+    QVERIFY(QFile::remove(installed(QStringLiteral("zv-page-tube/fin.rtf"))));
+    QCOMPARE(
+        ::mkfifo(QFile::encodeName(installed(QStringLiteral("zv-page-tube/fin.rtf"))).constData(),
+                 0600),
+        0);
 
     m_said = m_work.filePath(QStringLiteral("stderr.txt"));
     m_notices.emplace([this](const QString& text) { m_warned << text; });
@@ -290,7 +297,7 @@ void TestTeachers::brokenAndHostileLeftOut() {
         QTRY_VERIFY(app::teachersExamplesInMenu().size() == 1);
     }
     const QStringList said = linesSaid();
-    QCOMPARE(said.size(), 4);
+    QCOMPARE(said.size(), 5);
     const auto saidOf = [&](const QString& name) {
         const QString where = kLeftOut + installed(name);
         const auto found = std::find_if(
@@ -300,6 +307,8 @@ void TestTeachers::brokenAndHostileLeftOut() {
     QVERIFY2(saidOf(QStringLiteral("zx-tube")).contains(QStringLiteral("tube nommé")),
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zy-virgule")).contains(QStringLiteral("exemple.json, ligne ")),
+             qPrintable(said.join(u'\n')));
+    QVERIFY2(saidOf(QStringLiteral("zv-page-tube")).contains(QStringLiteral("« fin.rtf »")),
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));
