@@ -232,19 +232,13 @@ private:
     mutable Spoken m_spoken;
 };
 
-// A docked companion is a part of its activity window named for what it holds, "volet de la
-// figure 2", with no role a screen reader would say after the name (a panel is read as
-// "tableau de bord"); a window as before.
+// A docked companion is a part of its activity window read by its title alone ("Figure 2"),
+// with no role a screen reader would say after it (a panel is read as "tableau de bord"); a
+// window as before.
 class LiveWindowAccessible : public QAccessibleWidget {
 public:
     explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
     QAccessible::Role role() const override { return QAccessible::Client; }
-    QString text(QAccessible::Text t) const override {
-        const QString own = QAccessibleWidget::text(t);
-        if (t != QAccessible::Name || widget()->isWindow() || own.isEmpty())
-            return own;
-        return QStringLiteral("volet de la ") + own.left(1).toLower() + own.mid(1);
-    }
 };
 
 // A picture that names nothing (the title picture, the arrows, the decorations) or a line: nothing

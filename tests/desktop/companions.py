@@ -56,7 +56,7 @@ def menu_entry(example, caption):
 def panel_of(activity):
     # The companion's part of the window, named for it and read with no role after its name.
     return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "filler"
-                                  and a.name.startswith("volet de la figure")), None),
+                                  and a.name.startswith("Figure")), None),
                     "a companion panel")
 
 
