@@ -223,9 +223,54 @@ QString KeyboardCursor::whereItStands() const {
         }
     }
     const long pixels = std::lround(best / unitPerDesignPixel);
-    if (pixels <= 2)
-        return QStringLiteral("curseur sur ") + nearest + held;
-    return QStringLiteral("curseur à %1 pixels de %2").arg(pixels).arg(nearest) + held;
+    const QString where =
+        pixels <= 2 ? QStringLiteral("curseur sur ") + nearest
+                    : QStringLiteral("curseur à %1 pixels de %2").arg(pixels).arg(nearest);
+    return where + held + whatAPressWouldMake(points, 3 * unitPerDesignPixel);
+}
+
+QString KeyboardCursor::whatAPressWouldMake(const std::map<QString, QPointF>& points,
+                                            double tolerance) const {
+    // The cross moves in whole steps: a point put down by the keys easily lands on another, or in
+    // line with two others, which makes the figure flat. Said before the press, not found after.
+    const Figure* figure = m_surface->figure();
+    if (!figure)
+        return {};
+    QString put;
+    if (m_holding) {
+        const int grabbed = figure->grabbedPoint();
+        if (grabbed <= 0 || grabbed > figure->count())
+            return {};
+        put = figure->name(grabbed - 1);
+    } else if (figure->freePoints().size() >= std::size_t(figure->count())) {
+        return {};
+    }
+    const QString subject =
+        put.isEmpty() ? QStringLiteral("le point posé ici") : put + QStringLiteral(" posé ici");
+    const QPointF here = position();
+    std::vector<std::pair<QString, QPointF>> others;
+    for (const auto& [name, at] : points)
+        if (name != put)
+            others.emplace_back(name, at);
+    for (const auto& [name, at] : others)
+        if (QLineF(here, at).length() <= tolerance)
+            return QStringLiteral(" ; ") + subject + QStringLiteral(" serait confondu avec ") +
+                   name;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        for (std::size_t j = i + 1; j < others.size(); ++j) {
+            const QPointF p = others[i].second, q = others[j].second;
+            const QLineF line(p, q);
+            if (line.length() <= tolerance)
+                continue;
+            // The distance from the cross to the line through the two points.
+            const double cross =
+                (q.x() - p.x()) * (here.y() - p.y()) - (q.y() - p.y()) * (here.x() - p.x());
+            if (std::abs(cross) / line.length() <= tolerance)
+                return QStringLiteral(" ; ") + subject + QStringLiteral(" serait sur la droite (") +
+                       others[i].first + others[j].first + QLatin1Char(')');
+        }
+    }
+    return {};
 }
 
 void KeyboardCursor::describe() {

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QString>
+#include <map>
 
 namespace canvas {
 
@@ -37,6 +39,9 @@ private:
     void redrawCross();
     void describe();
     QString whereItStands() const;
+    // What a press (or, with a point held, the release) would do wrong here: a new point on
+    // another, or on the line through two of them.
+    QString whatAPressWouldMake(const std::map<QString, QPointF>& points, double tolerance) const;
 
     QPointer<Canvas> m_surface;
     QPointF m_at;  // widget pixels

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building (and, with "test", testing; with "screenreader",
-# hearing the program through Orca) needs, if missing.
+# only hearing the program through Orca) needs, if missing.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-liberation2)
@@ -32,9 +32,11 @@ if [[ "${1:-}" == "test" ]]; then
   # printer. For the tests only: the program prints through whatever the school has installed.
   packages+=(cups cups-client cups-filters printer-driver-cups-pdf)
 fi
-if [[ "${1:-}" == "screenreader" ]]; then
-  # Orca on a virtual display, over the accessibility bus, with keys typed from outside.
-  packages+=(orca xvfb at-spi2-core dbus libglib2.0-bin xdotool locales)
+if [[ "${1:-}" == "test" || "${1:-}" == "screenreader" ]]; then
+  # Hearing the program as a blind pupil does: Orca on a virtual display, over the accessibility
+  # bus (switched on with gdbus), in French (localedef builds the locale), with keys typed from
+  # outside. Orca's speech is read from its own logger, so no synthesiser is needed.
+  packages+=(orca xvfb at-spi2-core python3-pyatspi dbus libglib2.0-bin xdotool locales)
 fi
 
 missing=()

@@ -4,13 +4,19 @@
 #include <QAccessibleWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 
 #include "toolkit/controls.h"
+#include "toolkit/livewindow.h"
 
 namespace toolkit {
 namespace {
 
-// A text box is read-only text for the pupil: its words can be read, and it never counts as an
+// A text box is text for the pupil to read, a paragraph: a screen reader says its words and no
+// role nor state after them, since the pupil never types in it. It never counts as an
 // unavailable control, since the program disables boxes to keep them as they are, not to make
 // them unreachable. A message line is a notification, so that a screen reader says its news.
 class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
@@ -28,21 +34,33 @@ public:
     QAccessible::Role role() const override {
         if (box()->use() == TextUse::Message)
             return QAccessible::Notification;
-        return box()->isDraggable() ? QAccessible::EditableText : QAccessible::StaticText;
+        return QAccessible::Paragraph;
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         s.disabled = false;
-        s.readOnly = true;
         s.multiLine = true;
-        s.focusable = box()->focusPolicy() != Qt::NoFocus && box()->isEnabled();
+        // Text that can take the keys but not be typed in is read "lecture seule" by a screen
+        // reader after every stop: the box is reached by Tab all the same.
+        s.focusable = box()->use() == TextUse::Message && box()->focusPolicy() != Qt::NoFocus;
         return s;
     }
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value)
             return shown();
+        if (t == QAccessible::Description) {
+            // While a statement is carried by the keys, every box says what a drop would put
+            // there, before its tooltip.
+            const QString own = QAccessibleWidget::text(t);
+            const TextBox* held = carried();
+            if (!held || held == box())
+                return own;
+            const QString holding =
+                QStringLiteral("en main : ") + displayText(held->text()).simplified();
+            return own.isEmpty() ? holding : holding + QStringLiteral(" ; ") + own;
+        }
         return QAccessibleWidget::text(t);
     }
 
@@ -66,15 +84,161 @@ public:
 
 private:
     QString shown() const { return box()->toPlainText(); }
+    const TextBox* carried() const {
+        for (QWidget* w = box()->parentWidget(); w; w = w->parentWidget())
+            if (auto* window = qobject_cast<LiveWindow*>(w))
+                return window->isCarrying() ? window->draggedBox() : nullptr;
+        return nullptr;
+    }
 };
 
-// A docked companion is read as a panel of its activity window; a window as before.
+// A page is read as text, its pictures by what they show: the description the page gives them,
+// else a sentence that says a picture stands there, where the text has only the object character
+// a screen reader reads as nothing, or as "object". The positions of the text the reader is
+// given are the page's own shifted past each picture's words, so that its caret follows the
+// pupil's.
+class PageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit PageViewAccessible(RichTextView* view)
+        : QAccessibleWidget(view, QAccessible::Paragraph) {}
+
+    RichTextView* view() const { return static_cast<RichTextView*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;  // else read "lecture seule" after every line
+        s.multiLine = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return spoken().text;
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return toSpoken(view()->textCursor().position()); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = view()->textCursor();
+        cursor.setPosition(
+            std::clamp(toPage(position), 0, view()->document()->characterCount() - 1));
+        view()->setTextCursor(cursor);
+    }
+    QString text(int start, int end) const override {
+        return spoken().text.mid(start, end - start);
+    }
+    int characterCount() const override { return int(spoken().text.size()); }
+    QRect characterRect(int offset) const override {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(std::clamp(toPage(offset), 0, view()->document()->characterCount() - 1));
+        const QRect r = view()->cursorRect(cursor);
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override {
+        return toSpoken(
+            view()->cursorForPosition(view()->viewport()->mapFromGlobal(point)).position());
+    }
+    void scrollToSubstring(int start, int) override {
+        QTextCursor cursor(view()->document());
+        cursor.setPosition(std::clamp(toPage(start), 0, view()->document()->characterCount() - 1));
+        view()->setTextCursor(cursor);
+        view()->ensureCursorVisible();
+    }
+    QString attributes(int, int* start, int* end) const override {
+        *start = *end = 0;
+        return {};
+    }
+
+private:
+    static QTextCharFormat formatAt(const QTextDocument& page, int position) {
+        const QTextBlock block = page.findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().contains(position))
+                return it.fragment().charFormat();
+        return {};
+    }
+
+    struct Spoken {
+        const QTextDocument* page = nullptr;
+        int revision = -1;
+        QString text;
+        // For each picture in page order: its place in the page and how much further on the
+        // text said goes on after it.
+        std::vector<std::pair<int, int>> shifts;
+    };
+
+    const Spoken& spoken() const {
+        const QTextDocument* page = view()->document();
+        if (m_spoken.page == page && m_spoken.revision == page->revision())
+            return m_spoken;
+        m_spoken = {page, page->revision(), {}, {}};
+        const QString plain = page->toPlainText();
+        QString said;
+        said.reserve(plain.size());
+        int shift = 0;
+        for (qsizetype i = 0; i < plain.size(); ++i) {
+            if (plain.at(i) != QChar::ObjectReplacementCharacter) {
+                said.append(plain.at(i));
+                continue;
+            }
+            const QTextCharFormat format = formatAt(*page, int(i));
+            if (!format.isImageFormat()) {
+                said.append(plain.at(i));
+                continue;
+            }
+            const QString described =
+                format.property(QTextFormat::ImageAltText).toString().simplified();
+            const QString words = described.isEmpty()
+                                      ? QStringLiteral("(image de la page, sans description)")
+                                      : QStringLiteral("(image : ") + described + QLatin1Char(')');
+            said.append(words);
+            shift += int(words.size()) - 1;
+            m_spoken.shifts.emplace_back(int(i), shift);
+        }
+        m_spoken.text = said;
+        return m_spoken;
+    }
+    int toSpoken(int position) const {
+        const auto& shifts = spoken().shifts;
+        // The pictures before the position push it on.
+        auto after = std::lower_bound(shifts.begin(), shifts.end(), position,
+                                      [](const auto& s, int p) { return s.first < p; });
+        return after == shifts.begin() ? position : position + std::prev(after)->second;
+    }
+    int toPage(int offset) const {
+        int before = 0;  // how much further the text said is, before this picture
+        for (const auto& [at, after] : spoken().shifts) {
+            const int start = at + before;
+            if (offset < start)
+                break;
+            if (offset <= start + (after - before))  // within the picture's words
+                return at;
+            before = after;
+        }
+        return offset - before;
+    }
+
+    mutable Spoken m_spoken;
+};
+
+// A docked companion is a part of its activity window read by its title alone ("Figure 2"),
+// with no role a screen reader would say after it (a panel is read as "tableau de bord"); a
+// window as before.
 class LiveWindowAccessible : public QAccessibleWidget {
 public:
     explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
-    QAccessible::Role role() const override {
-        return widget()->isWindow() ? QAccessible::Client : QAccessible::Pane;
-    }
+    QAccessible::Role role() const override { return QAccessible::Client; }
 };
 
 // A picture that names nothing (the title picture, the arrows, the decorations) or a line: nothing
@@ -120,6 +284,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     if (className == QLatin1String("toolkit::TextBox"))
         return new TextBoxAccessible(static_cast<TextBox*>(object));
     auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String("toolkit::RichTextView"))
+        return new PageViewAccessible(static_cast<RichTextView*>(object));
     if (className == QLatin1String("toolkit::LiveWindow"))
         return new LiveWindowAccessible(widget);
     if ((className == QLatin1String("toolkit::PictureControl") && widget->toolTip().isEmpty()) ||

@@ -237,24 +237,38 @@ void TextBox::setUse(TextUse use) {
     m_use = use;
     if (use == TextUse::Statement && !m_draggable) {
         // A statement is reached by Tab, as the first stop of its window. One stored as
-        // unavailable stays as it looks and as the mouse knows it: greyed, and a press on it is
-        // a press on the window.
+        // unavailable stays as it looks and as the mouse knows it.
         if (!isEnabled()) {
-            QPalette greyed = palette();
-            for (int role = 0; role < QPalette::NColorRoles; ++role) {
-                const auto r = QPalette::ColorRole(role);
-                if (r == QPalette::NoRole)
-                    continue;
-                greyed.setColor(QPalette::Active, r, greyed.color(QPalette::Disabled, r));
-                greyed.setColor(QPalette::Inactive, r, greyed.color(QPalette::Disabled, r));
-            }
-            setPalette(greyed);
-            m_mouseThrough = true;
             setEnabled(true);
+            lookUnavailableToTheMouse();
         }
         setFocusPolicy(m_mouseThrough ? Qt::TabFocus : Qt::StrongFocus);
     }
     updateAccessibleName();
+}
+
+void TextBox::keep() {
+    if (m_kept)
+        return;
+    m_kept = true;
+    lookUnavailableToTheMouse();
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TextBox::lookUnavailableToTheMouse() {
+    // Greyed as an unavailable box, and a press on it is a press on the window; enabled all the
+    // same, since Qt gives no focus to a disabled widget.
+    QPalette greyed = palette();
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        if (r == QPalette::NoRole)
+            continue;
+        greyed.setColor(QPalette::Active, r, greyed.color(QPalette::Disabled, r));
+        greyed.setColor(QPalette::Inactive, r, greyed.color(QPalette::Disabled, r));
+    }
+    setPalette(greyed);
+    viewport()->setCursor(Qt::ArrowCursor);
+    m_mouseThrough = true;
 }
 
 Qt::TextInteractionFlags TextBox::mouseInteraction() const {
@@ -316,7 +330,7 @@ bool TextBox::event(QEvent* event) {
 void TextBox::mousePressEvent(QMouseEvent* event) {
     if (m_mouseThrough)
         return event->ignore();
-    if (m_draggable && m_dragHost && isEnabled()) {
+    if (m_draggable && m_dragHost && isEnabled() && !m_kept) {
         m_dragHost->dragStarted(this, event->globalPosition().toPoint());
         event->accept();
         return;

@@ -61,6 +61,11 @@ public:
 
     TextUse use() const { return m_use; }
     void setUse(TextUse use);
+    // Kept as it is from now on (a line of the proof verified right): it looks and answers the
+    // mouse as an unavailable box, takes no drop and is never picked up, and the keys still reach
+    // it, so that the finished proof can be read again line by line.
+    void keep();
+    bool isKept() const { return m_kept; }
     // How a screen reader names the box: its place, then " : " and what it shows; the place alone,
     // or whenEmpty if given, while it shows nothing ("case 2 sur 5 : propriété").
     void setSpokenPlace(const QString& place, const QString& whenEmpty = {});
@@ -81,6 +86,7 @@ protected:
 
 private:
     void updateAccessibleName();
+    void lookUnavailableToTheMouse();
     Qt::TextInteractionFlags mouseInteraction() const;
 
     ControlId m_id;
@@ -94,6 +100,7 @@ private:
     bool m_announcePending = false;
     bool m_draggable = false;
     bool m_mouseThrough = false;  // reached by the keyboard, unavailable to the mouse
+    bool m_kept = false;
     DragHost* m_dragHost = nullptr;
 };
 

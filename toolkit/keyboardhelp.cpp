@@ -37,7 +37,8 @@ QString keyboardHelpFor(LiveWindow& window) {
             "le deuxième y ramène.");
     if (boxes)
         lines << QStringLiteral(
-            "Espace ou Entrée sur un texte en grisé : le prendre ; puis, sur "
+            "Espace ou Entrée sur un texte en grisé : le prendre (il reste "
+            "encadré en bleu, et chaque case dit ce qui est en main) ; puis, sur "
             "une case : l'y déposer ; Échap : le reposer.");
     if (buttons)
         lines << QStringLiteral("Espace ou Entrée sur un bouton : l'actionner.");
@@ -46,7 +47,9 @@ QString keyboardHelpFor(LiveWindow& window) {
             "F6 : aller de la fenêtre à sa figure et revenir. Sur la figure, "
             "flèches : déplacer la croix (Maj : dix fois plus loin) ; lettre "
             "d'un point : mettre la croix sur ce point ; Espace : prendre le "
-            "point, puis Espace : le poser ; Entrée : cliquer.");
+            "point, puis Espace : le poser ; Entrée : cliquer. Avant l'appui, "
+            "la croix dit si le point posé là tomberait sur un autre ou sur "
+            "une droite.");
     lines << QStringLiteral("Alt+F4 : fermer la fenêtre. F1 : cette aide ; Échap la referme.");
     return lines.join(QLatin1Char('\n'));
 }

@@ -263,6 +263,8 @@ private:
     enum class TabStops { OwnControls, WithPanels };
     std::vector<QWidget*> tabStops(TabStops which);
     void focusChanged();
+    void showToolTipOf(QWidget* control);
+    void markCarried(TextBox* source);
     QWidget* controlOf(QWidget* widget) const;
     void buildMnemonics();
     void openMenuBar();
@@ -297,6 +299,7 @@ private:
     bool m_keyboardInUse = false;
     QPointer<QWidget> m_focusFrame;
     QPointer<QWidget> m_lastFocused;
+    bool m_toolTipShown = false;  // by the keys, for the control that has the focus
     std::unique_ptr<MnemonicStyle> m_menuStyle;
 };
 

@@ -31,7 +31,10 @@ DragArgs LiveWindow::dragArgsOver(QWidget* target, QPoint globalPos, DragState s
     DragArgs args;
     args.source = m_dragSource;
     args.state = state;
-    // A disabled control takes no drag events: they belong to the window, as with a press.
+    // A disabled or kept control takes no drag events: they belong to the window, as with a
+    // press.
+    if (const auto* box = qobject_cast<TextBox*>(target); box && box->isKept())
+        target = nullptr;
     if (target && !target->isEnabled())
         target = nullptr;
     args.targetWidget = target;
@@ -44,7 +47,7 @@ DragArgs LiveWindow::dragArgsOver(QWidget* target, QPoint globalPos, DragState s
 }
 
 void LiveWindow::dragStarted(TextBox* source, QPoint globalPos) {
-    if (!m_events || !source || !source->isVisible() || !source->isEnabled())
+    if (!m_events || !source || !source->isVisible() || !source->isEnabled() || source->isKept())
         return;
     cancelDrag();
     m_dragSource = source;
@@ -159,16 +162,43 @@ bool showsNothing(const TextBox& box) {
 void LiveWindow::pickUp(TextBox* source) {
     if (!source || !source->isDraggable())
         return;
-    // A box still to fill holds nothing to carry.
+    // A box still to fill holds nothing to carry; a kept one stays where it is.
     if (showsNothing(*source)) {
         announce(this, QStringLiteral("rien à prendre : case vide"));
+        return;
+    }
+    if (source->isKept()) {
+        announce(this, QStringLiteral("rien à prendre : ") + source->spokenText());
         return;
     }
     dragStarted(source, source->mapToGlobal(source->rect().center()));
     if (m_dragSource != source)
         return;
     m_carried = true;
+    markCarried(source);
     announce(this, QStringLiteral("pris : ") + displayText(source->text()).simplified());
+}
+
+// Carried by the keys, the statement stays where it was picked up, framed thick in blue under a
+// "pris" tab, so that it shows from anywhere in the window while the keys go to its box; the
+// mouse's faint outline follows the pointer instead. Each stop the keys reach says what is held.
+void LiveWindow::markCarried(TextBox* source) {
+    if (!m_dragOutline)
+        return;
+    const int line = std::max(3, int(3 * scaleFactor()));
+    m_dragOutline->setStyleSheet(
+        QStringLiteral("QFrame { border: %1px solid #0000c0; background: transparent; }")
+            .arg(line));
+    m_dragOutline->setGeometry(
+        QRect(m_client->mapFromGlobal(source->mapToGlobal(QPoint(0, 0))), source->size())
+            .adjusted(-line, -line, line, line));
+    auto* tab = new QLabel(QStringLiteral("pris"), m_dragOutline);
+    tab->setObjectName(QStringLiteral("carriedTab"));
+    tab->setStyleSheet(QStringLiteral(
+        "QLabel { color: white; background: #0000c0; padding: 0px 4px; font-weight: bold; }"));
+    tab->adjustSize();
+    tab->move(0, 0);
+    tab->show();
 }
 
 void LiveWindow::dropOn(QWidget* target) {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 #include "toolkit/livewindow.h"
@@ -282,7 +283,22 @@ void LiveWindow::focusChanged() {
     }
     if (control != m_lastFocused) {
         m_lastFocused = control;
+        showToolTipOf(control);
         Q_EMIT focusedControlChanged(control);
+    }
+}
+
+// The keys show what the pointer would: a control reached by them shows its tooltip under it,
+// where it covers neither the control nor the pointer's place above it; the next stop takes it
+// away. A screen reader hears it as the control's description.
+void LiveWindow::showToolTipOf(QWidget* control) {
+    if (control && m_keyboardInUse && isActiveWindow() && !control->toolTip().isEmpty()) {
+        QToolTip::showText(control->mapToGlobal(QPoint(0, control->height() + 2)),
+                           control->toolTip(), control);
+        m_toolTipShown = true;
+    } else if (m_toolTipShown) {
+        QToolTip::hideText();
+        m_toolTipShown = false;
     }
 }
 

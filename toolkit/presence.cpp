@@ -2,6 +2,7 @@
 #include "toolkit/presence.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 
 #include "toolkit/livewindow.h"
 
@@ -19,9 +20,12 @@ Presence::Presence(QWidget* window, Changed changed)
 }
 
 QWidget* Presence::current() const {
-    if (m_hovered)
-        return m_hovered;
-    return m_focusShown ? m_focused.data() : nullptr;
+    QWidget* focused = m_focusShown ? m_focused.data() : nullptr;
+    // The pupil is where they went last: a box reached by the keys while the pointer rests on
+    // another is the one they are on, until the pointer goes onto a box again.
+    if (focused && m_focusCameLast)
+        return focused;
+    return m_hovered ? m_hovered.data() : focused;
 }
 
 void Presence::watch(QWidget* box) {
@@ -34,6 +38,7 @@ bool Presence::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Enter:
             m_hovered = box;
+            m_focusCameLast = false;
             update();
             break;
         case QEvent::Leave:
@@ -43,6 +48,7 @@ bool Presence::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::FocusIn:
             m_focused = box;
+            m_focusCameLast = static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
             update();
             break;
         case QEvent::FocusOut:

@@ -10,10 +10,10 @@ namespace toolkit {
 
 class LiveWindow;
 
-// Which of a window's boxes the pupil is on: the one under the pointer, or else the one that has
-// the keyboard focus while the window shows it (once the mouse is used, a focus left on a box no
-// longer puts the pupil there). Told on every change, with null when the pupil is on none; it
-// lives as a child of the window whose boxes it watches.
+// Which of a window's boxes the pupil is on: the one the keys reached last while the window shows
+// its focus, or the one under the pointer, whichever came last (once the mouse is used, a focus
+// left on a box no longer puts the pupil there). Told on every change, with null when the pupil is
+// on none; it lives as a child of the window whose boxes it watches.
 class Presence : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +33,7 @@ private:
     QPointer<QWidget> m_hovered;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_reported;
+    bool m_focusCameLast = false;  // the keys reached a box after the pointer went onto one
     // Whether the window shows its focus, as it last said: kept here, since the window's boxes
     // are hidden while the window itself is being destroyed, when it can no longer be asked.
     bool m_focusShown = true;

@@ -215,7 +215,7 @@ void ProofWritingForm::onDragDrop(const toolkit::DragArgs& args) {
         args.target.index >= data->slotCount)
         return;
     toolkit::TextBox* slot = textBox(data->slotArray, args.target.index);
-    if (!slot || !slot->isEnabled())
+    if (!slot || !slot->isEnabled() || slot->isKept())
         return;
     slot->setText(args.source->text());
     slot->setTag(args.source->tag());
@@ -236,8 +236,8 @@ void ProofWritingForm::verify() {
         toolkit::TextBox* key = textBox(data->sourceArray, row.source);
         if (!slot || !key || slot->tag().isEmpty() || slot->tag() != key->tag())
             continue;
-        slot->setEnabled(false);
-        // Kept as it is from now on, and heard as right.
+        // Kept as it is from now on, heard as right, and read again with the keys.
+        slot->keep();
         if (const toolkit::ControlLayout* stored =
                 window()->layout().control(data->slotArray, row.slot))
             slot->setSpokenPlace(stored->accessibleName + QStringLiteral(", juste"));
@@ -248,7 +248,7 @@ void ProofWritingForm::verify() {
         if (!slot)
             continue;
         // A wrong line is emptied but keeps its Tag: it is right again only after a new drop.
-        if (slot->isEnabled())
+        if (!slot->isKept())
             slot->setText(QString());
         else
             m_wellPlacedCount = countOneMore(m_wellPlacedCount);

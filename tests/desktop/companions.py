@@ -54,8 +54,10 @@ def menu_entry(example, caption):
 
 
 def panel_of(activity):
-    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "panel"
-                                  and a.name.startswith("Figure")), None), "a companion panel")
+    # The companion's part of the window, named for it and read with no role after its name.
+    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "filler"
+                                  and a.name.startswith("Figure")), None),
+                    "a companion panel")
 
 
 def check(what, got, expected):
@@ -130,7 +132,7 @@ for acc in walk(writing):
 menu_entry("EXEMPLE 1", "Mise au point").queryAction().doAction(0)
 page, panel, client = check_companion("EXEMPLE 1 : fin", 5200)
 # The page is read out by its title: it is the widest text of the window.
-view = max((a for a in walk(page) if a.getRoleName() in ("text", "label")),
+view = max((a for a in walk(page) if a.getRoleName() in ("text", "label", "paragraph")),
            key=lambda a: extents(a)[2])
 vx, _, vw, _ = extents(view)
 report.append("page from %d to %d, companion from %d" % (vx, vx + vw, extents(panel)[0]))

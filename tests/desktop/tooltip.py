@@ -36,7 +36,7 @@ def text_of(acc):
 
 
 def box(activity, pred):
-    return next(a for a in walk(activity) if a.getRoleName() == "text" and pred(a))
+    return next(a for a in walk(activity) if a.getRoleName() == "paragraph" and pred(a))
 
 
 def screen_rect(acc):

@@ -2,12 +2,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
 #include <QTimer>
+#include <QToolTip>
 
 #include "app/catalogue.h"
 #include "app/windowregistry.h"
@@ -19,6 +25,7 @@
 #include "study/studyform.h"
 #include "tests/support/program.h"
 #include "toolkit/accessibility.h"
+#include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
 #include "writing/marking.h"
@@ -283,6 +290,181 @@ private Q_SLOTS:
                  qPrintable(iface->text(QAccessible::Name)));
     }
 
+    // Building a figure with the keys, the cross says before the press what would go wrong: a
+    // new point on one already there, or in line with two of them; and, with a point held, the
+    // same of where the release would put it.
+    void theCrossSaysWhatAPressWouldMake() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("exemple2p"));
+        QVERIFY(k.waitActive(QStringLiteral("exemple2p")));
+        LiveWindow* study = k.window(QStringLiteral("exemple2p"));
+        auto* surface = qobject_cast<canvas::Canvas*>(study->clientArea()->surface());
+        QVERIFY(surface && surface->figure());
+        const auto name = [&] {
+            return QAccessible::queryAccessibleInterface(surface)->text(QAccessible::Name);
+        };
+        k.tabTo(surface);
+        k.key(Qt::Key_Return);  // A, where the cross stands
+        QCOMPARE(name(), QStringLiteral("figure : curseur sur A ; le point posé ici serait "
+                                        "confondu avec A"));
+        for (int i = 0; i < 5; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(name(), QStringLiteral("figure : curseur à 50 pixels de A"));
+        k.key(Qt::Key_Return);  // B, level with A
+        for (int i = 0; i < 4; ++i)
+            k.key(Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(name(), QStringLiteral("figure : curseur à 40 pixels de B ; le point posé ici "
+                                        "serait sur la droite (AB)"));
+        k.key(Qt::Key_Down, Qt::ShiftModifier);
+        k.key(Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY2(!name().contains(QLatin1String("serait")), qPrintable(name()));
+        g_events.clear();
+        k.key(Qt::Key_Up);
+        // Said as the cross gets there, before any press.
+        QVERIFY2(!g_events.isEmpty() && g_events.last().startsWith("announce:exemple2p=curseur"),
+                 qPrintable(g_events.join(QLatin1Char('|'))));
+        k.key(Qt::Key_Return);  // C, off the line: the parallelogram is drawn
+        k.key(Qt::Key_Return);  // E, on C
+        k.key(Qt::Key_Return);  // the last construction press
+        QCOMPARE(surface->figure()->freePoints().size(), std::size_t(4));
+        // Every point is down: a press grabs, and only the held point's release is told.
+        QVERIFY2(!name().contains(QLatin1String("serait")), qPrintable(name()));
+        k.key(Qt::Key_A);
+        k.key(Qt::Key_Space);
+        k.key(Qt::Key_B);
+        QCOMPARE(name(), QStringLiteral("figure : curseur sur B, A tenu ; A posé ici serait "
+                                        "confondu avec B"));
+    }
+
+    // A control reached by the keys shows its tooltip, as the pointer resting on it would, and
+    // the next stop takes it away; a screen reader hears it as the control's description.
+    void tooltipShownOnFocus() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1sch"));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
+        diagram->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        TextBox* withTip = nullptr;
+        TextBox* without = nullptr;
+        for (TextBox* box : diagram->controlsOf<TextBox>()) {
+            if (!box->isDraggable() || !box->isVisible())
+                continue;
+            (box->toolTip().isEmpty() ? without : withTip) = box;
+        }
+        QVERIFY(withTip && without);
+        k.tabTo(withTip);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), withTip->toolTip());
+        QCOMPARE(QAccessible::queryAccessibleInterface(withTip)->text(QAccessible::Description),
+                 withTip->toolTip());
+        k.tabTo(without);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // Carried by the keys, a statement is framed where it was taken, and every box the keys
+    // reach says what a drop would put there.
+    void theCarriedStatementShowsAndIsSaid() {
+        Keyboard k;
+        k.registry.show(QStringLiteral("figure1sch"));
+        LiveWindow* diagram = k.window(QStringLiteral("exemple1sch"));
+        diagram->activateWindow();
+        QVERIFY(k.waitActive(QStringLiteral("exemple1sch")));
+        TextBox* source = diagram->textBox(QStringLiteral("Text5"), 12);
+        TextBox* slot = diagram->textBox(QStringLiteral("Text5"), 6);
+        const auto description = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+        };
+        QCOMPARE(description(slot), QString());
+        k.tabTo(source);
+        k.key(Qt::Key_Space);
+        QVERIFY(diagram->isCarrying());
+        auto* frame = diagram->findChild<QFrame*>(QStringLiteral("dragOutline"));
+        QVERIFY(frame && frame->isVisible());
+        QVERIFY(frame->geometry().contains(source->geometry()));
+        QVERIFY(frame->findChild<QLabel*>(QStringLiteral("carriedTab")));
+        k.tabTo(slot);
+        QCOMPARE(description(slot),
+                 QStringLiteral("en main : ") + source->toPlainText().simplified());
+        k.key(Qt::Key_Escape);
+        QVERIFY(!diagram->isCarrying());
+        QVERIFY(!diagram->findChild<QFrame*>(QStringLiteral("dragOutline")));
+        QCOMPARE(description(slot), QString());
+    }
+
+    // A wrap-up page is read whole, each of its pictures by what the page says it shows, or by
+    // a sentence that says a picture stands there; the reader's caret follows the page's.
+    void pagePicturesAreSaid_data() { support::addExampleRows(); }
+    void pagePicturesAreSaid() {
+        QFETCH(int, example);
+        Keyboard k;
+        const QString name = support::windowOf(example, app::Activity::WrapUp);
+        k.registry.show(name);
+        LiveWindow* window = k.window(name);
+        QVERIFY(window);
+        const auto views = window->controlsOf<toolkit::RichTextView>();
+        QVERIFY(!views.empty());
+        toolkit::RichTextView* view = views.front();
+        QTRY_VERIFY(view->isRead());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(view);
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        const QString said = text->text(0, text->characterCount());
+        QVERIFY(!said.contains(QChar::ObjectReplacementCharacter));
+        const QString page = view->document()->toPlainText();
+        QCOMPARE(said.count(QLatin1String("(image")),
+                 page.count(QChar::ObjectReplacementCharacter));
+        QVERIFY(!iface->state().readOnly && !iface->state().focusable);
+        // The page's last character is said last, wherever the pictures stand.
+        QTextCursor end(view->document());
+        end.movePosition(QTextCursor::End);
+        view->setTextCursor(end);
+        QCOMPARE(text->cursorPosition(), text->characterCount());
+        text->setCursorPosition(text->characterCount());
+        QCOMPARE(view->textCursor().position(), end.position());
+    }
+
+    // What a picture says: the description its page gives it, else that a picture stands there;
+    // positions in what is said and in the page agree on either side of each picture.
+    void aPictureSaysItsDescription() {
+        toolkit::installAccessibility();
+        QWidget host;
+        toolkit::ControlLayout layout;
+        layout.name = QStringLiteral("RichTextBox1");
+        layout.geometry = QRectF(0, 0, 4000, 3000);
+        toolkit::RichTextView view(layout, &host);
+        auto* page = new QTextDocument(&view);
+        QTextCursor c(page);
+        c.insertText(QStringLiteral("Avant "));
+        QTextImageFormat described;
+        described.setName(QStringLiteral("a.png"));
+        described.setProperty(QTextFormat::ImageAltText, QStringLiteral("un triangle ABC"));
+        c.insertImage(described);
+        c.insertText(QStringLiteral(" milieu "));
+        QTextImageFormat bare;
+        bare.setName(QStringLiteral("b.png"));
+        c.insertImage(bare);
+        c.insertText(QStringLiteral(" fin"));
+        view.setDocument(page);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(&view)->textInterface();
+        const QString said = QStringLiteral(
+            "Avant (image : un triangle ABC) milieu (image de la page, sans description) fin");
+        QCOMPARE(text->text(0, text->characterCount()), said);
+        const auto at = [&](int pagePosition) {
+            QTextCursor cursor(page);
+            cursor.setPosition(pagePosition);
+            view.setTextCursor(cursor);
+            return text->cursorPosition();
+        };
+        QCOMPARE(at(6), 6);  // on the first picture
+        QCOMPARE(at(7), int(said.indexOf(QLatin1String(" milieu"))));
+        QCOMPARE(at(16), int(said.indexOf(QLatin1String(" fin"))));
+        text->setCursorPosition(int(said.indexOf(QLatin1String("triangle"))));
+        QCOMPARE(view.textCursor().position(), 6);
+        text->setCursorPosition(int(said.indexOf(QLatin1String("fin"))));
+        QCOMPARE(view.textCursor().position(), 17);
+    }
+
     // F1 lists the keys of the window it is pressed in, and only those it has.
     void keyboardHelp_data() {
         QTest::addColumn<QString>("window");
@@ -507,7 +689,7 @@ private Q_SLOTS:
             QVERIFY2(!text->state().disabled, label);
             QCOMPARE(text->role(), QLatin1String(label) == QLatin1String("Text1")
                                        ? QAccessible::Notification
-                                       : QAccessible::StaticText);
+                                       : QAccessible::Paragraph);
         }
         // The statement is heard whole, as the first stop of the window.
         TextBox* statement = diagram->textBox(QStringLiteral("Text2"));
@@ -545,10 +727,20 @@ private Q_SLOTS:
         k.press(proof->button(QStringLiteral("Command2")));
         QCOMPARE(g_events, QStringList{"announce:Text1=" +
                                        writing::verdictFor(1, 7, 1).message.simplified()});
-        QVERIFY(!line->isEnabled());
+        QVERIFY(line->isKept());
         QVERIFY(!iface(line)->state().disabled);
         QCOMPARE(iface(line)->text(QAccessible::Name),
                  "ligne 1 de la démonstration, juste : " + said);
+        // Kept, it stays a stop of the keys, so the proof can be read again, and holds nothing
+        // to carry.
+        k.tabTo(line);
+        g_events.clear();
+        k.key(Qt::Key_Space);
+        QVERIFY(!proof->isCarrying());
+        QCOMPARE(g_events,
+                 QStringList{"announce:exemple1=rien à prendre : ligne 1 de la démonstration, "
+                             "juste : " +
+                             said});
         QCOMPARE(iface(proof->textBox(QStringLiteral("Text1")))->text(QAccessible::Name),
                  proof->textBox(QStringLiteral("Text1"))->toPlainText().simplified());
     }

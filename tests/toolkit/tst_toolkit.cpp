@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
+#include "toolkit/presence.h"
 #include "toolkit/storedcolor.h"
 #include "toolkit/units.h"
 
@@ -384,6 +386,34 @@ private Q_SLOTS:
         QVERIFY(!frame->isVisible());
         QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
         QVERIFY(frame->isVisible());
+    }
+
+    // The pupil is on the box they went to last: the keys' box even while the pointer rests on
+    // another, the pointer's again once it goes onto a box.
+    void presenceFollowsTheLastOfKeysAndPointer() {
+        QStringList on;  // outlives the window, which reports its boxes going
+        QWidget window;
+        auto* hovered = new QLineEdit(&window);
+        auto* tabbed = new QLineEdit(&window);
+        tabbed->move(0, 40);
+        auto* presence = new toolkit::Presence(&window, [&](QWidget* box) {
+            on << (box == hovered ? "hovered" : box == tabbed ? "tabbed" : "none");
+        });
+        presence->watch(hovered);
+        presence->watch(tabbed);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(hovered, &enter);
+        tabbed->setFocus(Qt::TabFocusReason);
+        QCOMPARE(presence->current(), tabbed);
+        QApplication::sendEvent(hovered, &enter);
+        QCOMPARE(presence->current(), hovered);
+        // A click's focus does not outrank the pointer.
+        hovered->setFocus(Qt::MouseFocusReason);
+        tabbed->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(presence->current(), hovered);
+        QCOMPARE(on, (QStringList{"hovered", "tabbed", "hovered"}));
     }
 };
 

@@ -377,14 +377,19 @@ private Q_SLOTS:
 
         QCOMPARE(s.message()->text(), finalMessage(" 1   vérification:   ", " 20"));
         for (int line = 0; line < s.lines(); ++line) {
-            QVERIFY(!s.slot(line)->isEnabled());
+            QVERIFY(s.slot(line)->isKept());
             QCOMPARE(s.slot(line)->text(), s.keySource(line)->text());
             QVERIFY(s.keySource(line)->isHidden());
         }
-        // A locked line is shown greyed.
-        const QPalette p = s.slot(0)->palette();
-        QVERIFY(p.color(QPalette::Disabled, QPalette::Text) !=
-                p.color(QPalette::Active, QPalette::Text));
+        // A kept line looks as the unavailable box it was before the keys could reach it.
+        {
+            TextBox* kept = s.slot(0);
+            TextBox greyed(*s.window()->layout().control(kept->id().name, kept->id().index),
+                           nullptr, kept->parentWidget(), s.window()->clientArea()->palette());
+            greyed.setText(kept->text());
+            greyed.setEnabled(false);
+            QCOMPARE(kept->grab().toImage(), greyed.grab().toImage());
+        }
         QVERIFY(s.verifyButton()->isHidden());
         QVERIFY(s.continueButton()->isVisible());
         QCOMPARE(s.form()->verificationCount(), qint16(0));
@@ -448,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(s.form()->wellPlacedCount(), qint16(right.size()));
         for (int line = 0; line < s.lines(); ++line) {
             const bool isRight = right.contains(line);
-            QCOMPARE(s.slot(line)->isEnabled(), !isRight);
+            QCOMPARE(s.slot(line)->isKept(), isRight);
             QCOMPARE(s.keySource(line)->isHidden(), isRight);
             if (isRight)
                 QCOMPARE(s.slot(line)->text(), s.keySource(line)->text());
@@ -520,7 +525,7 @@ private Q_SLOTS:
         if (lockFirstLine) {
             s.placeRight(0);
             s.verify();
-            QVERIFY(!s.slot(0)->isEnabled());
+            QVERIFY(s.slot(0)->isKept());
         }
         auto snapshot = [&] {
             QStringList boxes;
@@ -558,7 +563,7 @@ private Q_SLOTS:
         for (int line = 0; line < s.lines(); ++line) {
             QCOMPARE(s.slot(line)->text(), QString());
             QCOMPARE(s.slot(line)->tag(), QString());
-            QVERIFY(s.slot(line)->isEnabled());
+            QVERIFY(!s.slot(line)->isKept());
             QVERIFY(s.keySource(line)->isVisible());
         }
         QVERIFY(s.continueButton()->isHidden());
