@@ -187,7 +187,7 @@ def text_of(acc):
 
 
 def box_with(pred):
-    return next(a for a in walk(writing) if a.getRoleName() == "text" and pred(a))
+    return next(a for a in walk(writing) if a.getRoleName() in ("text", "paragraph") and pred(a))
 
 
 def focus_on(acc):
