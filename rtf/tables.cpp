@@ -31,9 +31,9 @@ QTextFrameFormat::BorderStyle borderStyle(BorderKind kind) {
     return QTextFrameFormat::BorderStyle_Solid;
 }
 
-// Merges the cells of a rectangle of the table, unless a cell merged before reaches out of it:
-// a page's merges may cross each other, and Qt corrupts its memory merging over part of a
-// merged cell.
+// Merges the cells of a rectangle of the table, unless one of them is merged already: a page's
+// merges may cross or nest, and Qt corrupts its memory merging over a merged cell, even one
+// wholly inside the rectangle (the fuzzer found both).
 void mergeWhole(QTextTable& table, int row, int column, int rows, int columns) {
     if (row < 0 || column < 0 || rows < 1 || columns < 1 || row + rows > table.rows() ||
         column + columns > table.columns())
@@ -41,9 +41,7 @@ void mergeWhole(QTextTable& table, int row, int column, int rows, int columns) {
     for (int r = row; r < row + rows; ++r)
         for (int c = column; c < column + columns; ++c) {
             const QTextTableCell cell = table.cellAt(r, c);
-            if (!cell.isValid() || cell.row() < row || cell.column() < column ||
-                cell.row() + cell.rowSpan() > row + rows ||
-                cell.column() + cell.columnSpan() > column + columns)
+            if (!cell.isValid() || cell.rowSpan() != 1 || cell.columnSpan() != 1)
                 return;
         }
     table.mergeCells(row, column, rows, columns);
