@@ -31,3 +31,12 @@ def find_app():
     return wait_for(lambda: next((a for a in pyatspi.Registry.getDesktop(0)
                                   if a is not None and a.name == "pasapas"), None),
                     "the program on the accessibility bus")
+
+
+def window_named(app, caption):
+    """The program's top-level window of that caption, if it is on the bus."""
+    for i in range(app.childCount):
+        w = app.getChildAtIndex(i)
+        if w is not None and w.name == caption:
+            return w
+    return None

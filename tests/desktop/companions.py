@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from bus import find_app, wait_for, walk
+from bus import find_app, wait_for, walk, window_named
 
 SCALE = float(sys.argv[1])
 KEY_DISPLAY = sys.argv[2]
@@ -35,11 +35,7 @@ app = find_app()
 
 
 def window(caption):
-    for i in range(app.childCount):
-        w = app.getChildAtIndex(i)
-        if w is not None and w.name == caption:
-            return w
-    return None
+    return window_named(app, caption)
 
 
 def extents(acc):

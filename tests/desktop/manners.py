@@ -20,7 +20,7 @@ import time
 
 import pyatspi
 
-from bus import find_app, wait_for, walk
+from bus import find_app, wait_for, walk, window_named
 
 DESKTOP, KEY_DISPLAY, CONTENT = sys.argv[1], sys.argv[2], sys.argv[3]
 X_DISPLAY = os.environ.get("DISPLAY") if DESKTOP != "wayland" else None
@@ -35,11 +35,7 @@ app = find_app()
 
 
 def window(caption):
-    for i in range(app.childCount):
-        w = app.getChildAtIndex(i)
-        if w is not None and w.name == caption:
-            return w
-    return None
+    return window_named(app, caption)
 
 
 def active(caption):

@@ -12,7 +12,7 @@ import time
 
 import pyatspi
 
-from bus import find_app, wait_for, walk
+from bus import find_app, wait_for, walk, window_named
 
 DISPLAY = sys.argv[1]
 
@@ -25,9 +25,7 @@ app = find_app()
 
 
 def window(caption):
-    return next((app.getChildAtIndex(i) for i in range(app.childCount)
-                 if app.getChildAtIndex(i) is not None and app.getChildAtIndex(i).name == caption),
-                None)
+    return window_named(app, caption)
 
 
 def text_of(acc):

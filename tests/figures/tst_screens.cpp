@@ -25,6 +25,7 @@
 
 #include "app/catalogue.h"
 #include "record/recorder.h"
+#include "tests/support/pdfpupil.h"
 #include "tests/support/program.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -96,37 +97,6 @@ QImage settledScreen(support::Program& program) {
         before = now;
     }
     return before;
-}
-
-// The pupil who gives a name and saves the record as a PDF in `file`.
-class SavingPupil : public record::Dialogs {
-public:
-    explicit SavingPupil(QString file) : m_file(std::move(file)) {}
-    std::optional<QString> askName(QWidget*, const QString&) override {
-        return QStringLiteral("Zoé");
-    }
-    std::optional<record::Output> chooseOutput(QWidget*, record::Printed) override {
-        return record::Output::Pdf;
-    }
-    bool confirmPrinter(QWidget*, QPrinter&) override { return false; }
-    std::optional<QString> choosePdfFile(QWidget*, const QString&, const QString&) override {
-        return m_file;
-    }
-    void warn(QWidget*, const QString& message) override { warnings << message; }
-    QStringList warnings;
-
-private:
-    QString m_file;
-};
-
-void dragOnto(QWidget* window, QWidget* from, QWidget* onto) {
-    QWindow* handle = window->windowHandle();
-    const QPoint grip = from->mapTo(window, from->rect().center());
-    const QPoint drop = onto->mapTo(window, onto->rect().center());
-    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-    QTest::mouseMove(handle, grip + QPoint(4, 3));
-    QTest::mouseMove(handle, drop);
-    QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
 }
 
 // The first page of a PDF as poppler shows it, fine enough for a changed letter to show.
@@ -253,8 +223,8 @@ private Q_SLOTS:
             QSKIP("a record is the same paper at any scale");
         QTemporaryDir folder;
         const QString pdf = folder.filePath(QStringLiteral("record.pdf"));
-        auto pupil = std::make_unique<SavingPupil>(pdf);
-        SavingPupil* answers = pupil.get();
+        auto pupil = std::make_unique<support::PdfPupil>(pdf);
+        support::PdfPupil* answers = pupil.get();
         record::Recorder& recorder = record::Recorder::instance();
         recorder.forget();
         recorder.setDialogs(std::move(pupil));
@@ -269,8 +239,8 @@ private Q_SLOTS:
         const writing::ProofData* proof = writing::storedProof(name);
         QVERIFY(proof);
         for (const writing::AnswerRow& row : proof->answerKey)
-            dragOnto(window, window->textBox(proof->sourceArray, row.source),
-                     window->textBox(proof->slotArray, row.slot));
+            support::dragOnto(window, window->textBox(proof->sourceArray, row.source),
+                              window->textBox(proof->slotArray, row.slot));
         window->button(QStringLiteral("Command2"))->click();
         QPushButton* print = window->button(QStringLiteral("Imprimer"));
         QVERIFY(print && print->isVisible());

@@ -35,6 +35,7 @@
 #include "writing/proofdata.h"
 
 using record::Output;
+using support::dragOnto;
 
 namespace {
 
@@ -213,17 +214,6 @@ class TestRecord : public QObject {
         if (window && !QTest::qWaitForWindowExposed(window))
             return nullptr;
         return window;
-    }
-
-    // As the pupil drags: pressed on the sentence, moved onto the line, released there.
-    static void dragOnto(toolkit::LiveWindow* window, QWidget* from, QWidget* onto) {
-        QWindow* handle = window->windowHandle();
-        const QPoint grip = from->mapTo(window, from->rect().center());
-        const QPoint drop = onto->mapTo(window, onto->rect().center());
-        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(handle, grip + QPoint(4, 3));
-        QTest::mouseMove(handle, drop);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
     }
 
     // Every sentence into its line, then VERIFIER; presses of VERIFIER before that first.

@@ -72,6 +72,16 @@ const canvas::Explainer* explainerOf(const app::Form* form) {
     return nullptr;
 }
 
+void dragOnto(QWidget* window, QWidget* from, QWidget* onto) {
+    QWindow* handle = window->windowHandle();
+    const QPoint grip = from->mapTo(window, from->rect().center());
+    const QPoint drop = onto->mapTo(window, onto->rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(handle, grip + QPoint(4, 3));
+    QTest::mouseMove(handle, drop);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
+}
+
 void deleteUnloadedWindows() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

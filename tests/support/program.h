@@ -49,6 +49,10 @@ QString companionOf(int example, app::Activity activity);
 // What explains the figure of a study or a companion window; none for other windows.
 const canvas::Explainer* explainerOf(const app::Form* form);
 
+// A text box pressed, moved a little, carried onto another box of the same window and released
+// there, as the pupil's mouse drags it.
+void dragOnto(QWidget* window, QWidget* from, QWidget* onto);
+
 // Drops every window unloaded so far, as returning to the event loop does.
 void deleteUnloadedWindows();
 

@@ -25,6 +25,7 @@
 #include "record/dialogs.h"
 #include "record/recorder.h"
 #include "study/studyform.h"
+#include "tests/support/pdfpupil.h"
 #include "tests/support/program.h"
 #include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
@@ -45,27 +46,6 @@ const QString kFolder = QStringLiteral("parallelogramme");
 const QString kTitle = QStringLiteral("Le symétrique d'un sommet");
 const QString kCaption = QStringLiteral("PARALLÉLOGRAMME");
 const QString kLeftOut = QStringLiteral("Exemple laissé de côté : ");
-
-// The pupil's answers to the record's questions: a name, then a PDF in this file.
-class PdfDialogs : public record::Dialogs {
-public:
-    explicit PdfDialogs(QString file) : m_file(std::move(file)) {}
-    std::optional<QString> askName(QWidget*, const QString&) override {
-        return QStringLiteral("Zoé");
-    }
-    std::optional<record::Output> chooseOutput(QWidget*, record::Printed) override {
-        return record::Output::Pdf;
-    }
-    bool confirmPrinter(QWidget*, QPrinter&) override { return false; }
-    std::optional<QString> choosePdfFile(QWidget*, const QString&, const QString&) override {
-        return m_file;
-    }
-    void warn(QWidget*, const QString& message) override { warnings << message; }
-    QStringList warnings;
-
-private:
-    QString m_file;
-};
 
 QString pdfText(const QString& path) {
     QProcess reader;
@@ -199,8 +179,8 @@ class TestTeachers : public QObject {
     // The pupil's record of the proof just finished: IMPRIMER, a name, a PDF; its text.
     QString record(const std::function<void(QPushButton*)>& press) {
         const QString file = m_documents.filePath(QStringLiteral("fiche-%1.pdf").arg(m_records++));
-        auto dialogs = std::make_unique<PdfDialogs>(file);
-        PdfDialogs* answers = dialogs.get();
+        auto dialogs = std::make_unique<support::PdfPupil>(file);
+        support::PdfPupil* answers = dialogs.get();
         record::Recorder::instance().setDialogs(std::move(dialogs));
         QPushButton* print = live(windowOf(app::Activity::Writing))->button("Imprimer");
         if (!print || print->isHidden())
@@ -424,23 +404,14 @@ void TestTeachers::fromTheMenuToTheRecordByMouse() {
     QTRY_VERIFY(live(diagramName));
     LiveWindow* diagram = live(diagramName);
     QVERIFY(QTest::qWaitForWindowExposed(diagram));
-    const auto drag = [](LiveWindow* window, QWidget* from, QWidget* onto) {
-        QWindow* handle = window->windowHandle();
-        const QPoint grip = from->mapTo(window, from->rect().center());
-        const QPoint drop = onto->mapTo(window, onto->rect().center());
-        QTest::mousePress(handle, Qt::LeftButton, {}, grip);
-        QTest::mouseMove(handle, grip + QPoint(4, 3));
-        QTest::mouseMove(handle, drop);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
-    };
     const diagram::AnswerKey key = diagram::storedAnswerKey(diagramName);
     QVERIFY(!key.statements.empty());
     for (const diagram::StatementRow& row : key.statements)
-        drag(diagram, diagram->textBox(key.sources, row.source),
-             diagram->textBox(QStringLiteral("Text5"), row.slot));
+        support::dragOnto(diagram, diagram->textBox(key.sources, row.source),
+                          diagram->textBox(QStringLiteral("Text5"), row.slot));
     for (const diagram::PropertyRow& row : key.properties)
-        drag(diagram, diagram->textBox(key.sources, row.source),
-             diagram->textBox(QStringLiteral("Text6"), row.slot));
+        support::dragOnto(diagram, diagram->textBox(key.sources, row.source),
+                          diagram->textBox(QStringLiteral("Text6"), row.slot));
     QPushButton* onward = diagram->button(QStringLiteral("Command1"));
     QVERIFY(onward->isVisible());
     clickIn(onward, onward->rect().center());
@@ -454,8 +425,8 @@ void TestTeachers::fromTheMenuToTheRecordByMouse() {
     const writing::ProofData* data = writing::storedProof(proofName);
     QVERIFY(data);
     for (const writing::AnswerRow& row : data->answerKey)
-        drag(proof, proof->textBox(data->sourceArray, row.source),
-             proof->textBox(data->slotArray, row.slot));
+        support::dragOnto(proof, proof->textBox(data->sourceArray, row.source),
+                          proof->textBox(data->slotArray, row.slot));
     QPushButton* verify = proof->button(QStringLiteral("Command2"));
     clickIn(verify, verify->rect().center());
     QVERIFY(verify->isHidden());
