@@ -41,14 +41,6 @@ bool placedLast(const Study& s, const QString& label, QPointF at) {
            near(ops[ops.size() - 2].from, at, 1e-12) && ops.back().text == label;
 }
 
-// A row for the study of each example of the catalogue.
-void addExampleRows() {
-    QTest::addColumn<int>("example");
-    for (const auto& example : app::catalogue().examples())
-        QTest::newRow(qPrintable(example->windows[std::size_t(app::Activity::Study)]))
-            << example->number;
-}
-
 // The rule by which the study's releases come to the observation, as its figure declares it.
 QString releaseRule(int example) {
     const std::optional<QJsonObject> figure = toolkit::readJsonObject(
@@ -238,7 +230,7 @@ private Q_SLOTS:
 
     // The counters stop at 32767 instead of wrapping round into the construction: such a press
     // still grabs, such a release still moves where moves are allowed.
-    void countersStopAt32767_data() { addExampleRows(); }
+    void countersStopAt32767_data() { support::addExampleRows(); }
     void countersStopAt32767() {
         QFETCH(int, example);
         Study s(example);

@@ -111,14 +111,6 @@ private:
     app::WindowRegistry& m_registry = m_program.registry;
 };
 
-// A row for the proof-writing window of each example of the catalogue.
-void addWindowRows() {
-    QTest::addColumn<int>("example");
-    for (const auto& example : app::catalogue().examples())
-        QTest::newRow(qPrintable(example->windows[std::size_t(app::Activity::Writing)]))
-            << example->number;
-}
-
 // Every Show raises its window, which the offscreen platform reports each time.
 struct ScaleGuard {
     explicit ScaleGuard(double factor) { toolkit::setScaleFactor(factor); }
@@ -389,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(s.message()->geometry(), fromScreen(0, 9000 - 852 - 300, 7572, 852));
     }
 
-    void modelProofAtTheFirstPress_data() { addWindowRows(); }
+    void modelProofAtTheFirstPress_data() { support::addExampleRows(); }
     void modelProofAtTheFirstPress() {
         QFETCH(int, example);
         Session s(example);
