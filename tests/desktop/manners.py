@@ -7,7 +7,8 @@ driven with keys typed from outside:
 - a proof verified with the keyboard leaves the focus on CONTINUER, which the next Space presses;
 - a window left open behind the main menu comes forward with the keys when its entry is chosen
   again, and Alt+F4 closes it;
-- a minimised activity window comes back when its menu entry is chosen again, with the keys;
+- a minimised activity window (a study, a pair of each kind) comes back when its menu entry is
+  chosen again, with the keys;
   on a desktop that cannot hand a minimised window back, the main menu never stays minimised.
 
 Usage: manners.py DESKTOP KEY_DISPLAY CONTENT_DIR
@@ -303,21 +304,30 @@ if DESKTOP == "xwayland":
     # The compositor draws no minimise box for X windows and takes no request to minimise.
     say("minimise: not offered to X windows here")
 else:
-    choose("EXEMPLE 1", "Schéma de la démonstration")
-    wait_for(lambda: active(DIAGRAM), "the diagram window active")
-    time.sleep(0.5)
-    minimise(DIAGRAM)
-    if not soon(lambda: not active(DIAGRAM), 2):
-        fail("the diagram window was not minimised")
-    if X_DISPLAY and "Iconic" not in xprop(x_window(DIAGRAM), "WM_STATE"):
-        fail("the diagram window is not iconic once minimised")
-    choose("EXEMPLE 1", "Schéma de la démonstration")
-    if not soon(lambda: active(DIAGRAM), 3):
-        fail("the diagram window did not come back when its entry was chosen again")
-    elif not keys_reach(DIAGRAM):
-        fail("the diagram window came back without the keys")
-    else:
-        say("the diagram window came back with the keys")
+    # Each kind of activity window: a study alone, a pair entered by its companion, a pair
+    # entered by its page. The diagram is left open for what follows.
+    for entry, caption in (("Etude de figures", "EXEMPLE 1"),
+                           ("Mise au point", "EXEMPLE 1 : fin"),
+                           ("Schéma de la démonstration", DIAGRAM)):
+        choose("EXEMPLE 1", entry)
+        wait_for(lambda: active(caption), caption + " active")
+        time.sleep(0.5)
+        minimise(caption)
+        if not soon(lambda: not active(caption), 2):
+            fail("%r was not minimised" % caption)
+        if X_DISPLAY and "Iconic" not in xprop(x_window(caption), "WM_STATE"):
+            fail("%r is not iconic once minimised" % caption)
+        choose("EXEMPLE 1", entry)
+        if not soon(lambda: active(caption), 3):
+            fail("%r did not come back when its entry was chosen again" % caption)
+        elif not keys_reach(caption):
+            fail("%r came back without the keys" % caption)
+        else:
+            say("%r came back with the keys" % caption)
+        if caption != DIAGRAM:
+            key("alt+F4", pause=0)
+            wait_for(lambda: window(caption) is None, caption + " closed")
+            wait_for(lambda: active("SOMMAIRE"), "the main menu active")
     if DESKTOP == "wayland":
         # Nothing on this compositor could hand the main menu back: it comes back at once.
         click_title_box(WAYLAND_CLOSE)
