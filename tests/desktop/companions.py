@@ -50,9 +50,9 @@ def menu_entry(example, caption):
 
 
 def panel_of(activity):
-    # The companion's part of the window, named for it and read with no role after its name.
-    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "filler"
-                                  and a.name.startswith("Figure")), None),
+    # The companion's pane of the window, named for it and read with no role after its name.
+    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "layered pane"
+                                  and a.name == "volet de la figure"), None),
                     "a companion panel")
 
 
