@@ -505,6 +505,9 @@ void WindowRegistry::buildAhead() {
                 break;
             case StepAhead::NativeWindow:
                 slot.ready->winId();
+                // Told before it is mapped, as showing it would tell it.
+                if (layout->maximized)
+                    slot.ready->setWindowState(slot.ready->windowState() | Qt::WindowMaximized);
                 break;
         }
         m_idle.start(0);

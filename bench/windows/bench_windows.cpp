@@ -655,6 +655,9 @@ int main(int argc, char* argv[]) {
     std::printf("%-52s %9s %9s %9s %6s %6s\n", "change (medians of runs, ms)", "program", "floor",
                 "ready", "ratio", "/ready");
     double worst = 0, worstReady = 0;
+    // Against the floor built in advance, over the changes that show a window (a change that
+    // only closes one has nothing to paint).
+    std::vector<double> showingToReady;
     // One part of a name chooses every change whose name holds it; names joined by '|' choose
     // those changes exactly.
     const QStringList wanted = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -695,12 +698,24 @@ int main(int argc, char* argv[]) {
         const double ratioReady = median(toReady);
         worst = std::max(worst, ratio);
         worstReady = std::max(worstReady, ratioReady);
+        if (!change.shown.empty())
+            showingToReady.push_back(ratioReady);
         std::printf("%-52s %9.2f %9.2f %9.2f %6.2f %6.2f\n", qUtf8Printable(change.label),
                     median(own), median(floor), median(ready), ratio, ratioReady);
         std::fflush(stdout);
     }
     std::printf("runs: %d; worst ratio %.2f, to the floor built in advance %.2f\n", runs, worst,
                 worstReady);
+    if (!showingToReady.empty()) {
+        const auto [least, most] =
+            std::minmax_element(showingToReady.begin(), showingToReady.end());
+        std::printf(
+            "the %zu changes that show a window, to the floor built in advance: median "
+            "%.2f, %.2f to %.2f, %lld within 1.1\n",
+            showingToReady.size(), median(showingToReady), *least, *most,
+            qlonglong(std::count_if(showingToReady.begin(), showingToReady.end(),
+                                    [](double r) { return r <= 1.1; })));
+    }
     backToMenu(registry);
     return 0;
 }
