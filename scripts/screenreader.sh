@@ -123,6 +123,9 @@ dbus-run-session -- bash -c '
 
   # The study: the cross put on the point just placed says that a new point would hide it.
   key alt+1; heard "EXEMPLE 1"
+  # From menu to menu, the first entry of the menu opened (in the plural in the second example).
+  key Right; heard "Etudes de figures"
+  key Left; heard "Etude de figures"
   key e
   focus "^EXEMPLE 1$"
   key_to Tab "figure : curseur" 6

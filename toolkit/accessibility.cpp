@@ -2,6 +2,7 @@
 #include "toolkit/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -314,6 +315,16 @@ bool inWindowNeverShown(const QObject* object) {
     return type != Qt::Popup && type != Qt::ToolTip && !top->windowHandle();
 }
 
+// Whether this is the focus given to a control while a menu is open, which keeps the keys: Qt
+// gives it back to the window's control as the arrows go from one menu to the next, with the new
+// menu open already. Told of it, a screen reader leaves the menu's first entry unsaid.
+bool focusUnderAnOpenMenu(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::Focus || !event.object() || !event.object()->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(event.object());
+    return QApplication::activePopupWidget() && widget->window()->windowType() != Qt::Popup;
+}
+
 QAccessible::UpdateHandler g_handlerBefore = nullptr;
 
 // A screen reader knows a window from when it shows, and reads it afresh then; what happens in
@@ -322,7 +333,7 @@ QAccessible::UpdateHandler g_handlerBefore = nullptr;
 // whole windows built ahead would swamp it: past fifty waiting, it drops every notification
 // away from the focus, the pupil's own news among them.
 void tellScreenReaders(QAccessibleEvent* event) {
-    if (inWindowNeverShown(event->object()))
+    if (inWindowNeverShown(event->object()) || focusUnderAnOpenMenu(*event))
         return;
     if (g_handlerBefore)
         return g_handlerBefore(event);
