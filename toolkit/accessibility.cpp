@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "toolkit/controls.h"
+#include "toolkit/keyboardhelp.h"
 #include "toolkit/livewindow.h"
 
 namespace toolkit {
@@ -251,6 +252,20 @@ public:
     }
 };
 
+// The keyboard's help is text to read, a paragraph, as a box is: a read-only field would be read
+// "lecture seule texte" after it.
+class HelpTextAccessible : public QAccessibleWidget {
+public:
+    explicit HelpTextAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Paragraph) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.readOnly = false;
+        s.multiLine = true;
+        return s;
+    }
+};
+
 // A picture that names nothing (the title picture, the arrows, the decorations) or a line: nothing
 // for a screen reader to say, nor to stop on.
 class DecorationAccessible : public QAccessibleWidget {
@@ -298,6 +313,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new PageViewAccessible(static_cast<RichTextView*>(object));
     if (className == QLatin1String("toolkit::LiveWindow"))
         return new LiveWindowAccessible(widget);
+    if (className == QLatin1String("QPlainTextEdit") &&
+        object->objectName() == QLatin1String(kKeyboardHelpText))
+        return new HelpTextAccessible(widget);
     if ((className == QLatin1String("toolkit::PictureControl") && widget->toolTip().isEmpty()) ||
         className == QLatin1String("toolkit::LineControl"))
         return new DecorationAccessible(widget);
