@@ -104,6 +104,14 @@ enum class Word {
     BorderNone,
     BorderWidth,
     BorderColor,
+    BorderSpace,
+    // paragraph borders: top, left, bottom, right, between paragraphs in this order
+    ParagraphBorderTop,
+    ParagraphBorderLeft,
+    ParagraphBorderBottom,
+    ParagraphBorderRight,
+    ParagraphBorderBetween,
+    ParagraphBox,
     // Word 6 and 95 lists
     OldList,
     OldListBody,
@@ -165,6 +173,7 @@ enum class Word {
     Bold,
     Italic,
     Underline,
+    UnderlineDouble,
     UnderlineDotted,
     UnderlineDash,
     UnderlineWave,
@@ -198,6 +207,13 @@ enum class Word {
     TabCenter,
     TabRight,
     TabDecimal,
+    TabBar,
+    LeaderDots,
+    LeaderMiddleDots,
+    LeaderHyphens,
+    LeaderUnderline,
+    LeaderThickLine,
+    LeaderEquals,
     ParaBackColor,
 };
 

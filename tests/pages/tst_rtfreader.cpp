@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -14,6 +15,7 @@
 #include <QTextTable>
 #include <QtTest>
 
+#include "rtf/decorations.h"
 #include "rtf/reader.h"
 
 using namespace Qt::StringLiterals;
@@ -168,6 +170,85 @@ QByteArray repeated(const QByteArray& piece, qsizetype times) {
     return out;
 }
 
+// The page as its view and paper show it: laid out at this width, drawn by Qt, then what Qt's
+// layout leaves out drawn over it.
+QImage painted(QTextDocument& document, int width) {
+    document.setTextWidth(width);
+    QImage image(document.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter);
+    rtf::paintDecorations(painter, document, QRectF(QPointF(), document.size()));
+    return image;
+}
+
+bool dark(const QImage& image, int x, int y) {
+    return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 160;
+}
+
+// Where a word's line stands in the document, and the line itself.
+struct WordAt {
+    QTextBlock block;
+    QTextLine line;
+    QPointF origin;  // of the block's lines
+    int start = 0;   // in the block
+};
+
+std::optional<WordAt> wordAt(const QTextDocument& document, const QString& word) {
+    const QTextCursor found = document.find(word);
+    if (found.isNull())
+        return std::nullopt;
+    const QTextBlock block = found.block();
+    const int start = found.selectionStart() - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(start);
+    return WordAt{block, line, document.documentLayout()->blockBoundingRect(block).topLeft(),
+                  start};
+}
+
+// The lines drawn across the column under the middle of a word, from its baseline down to the
+// next paragraph's text.
+int linesUnder(const QImage& image, const QTextDocument& document, const QString& word) {
+    const std::optional<WordAt> at = wordAt(document, word);
+    if (!at)
+        return -1;
+    const int x =
+        int(at->origin.x() +
+            (at->line.cursorToX(at->start) + at->line.cursorToX(at->start + int(word.size()))) / 2);
+    const int from = int(at->origin.y() + at->line.y() + at->line.ascent()) + 1;
+    int to = image.height();
+    for (QTextBlock next = at->block.next(); next.isValid(); next = next.next())
+        if (const double top = document.documentLayout()->blockBoundingRect(next).top();
+            next.length() > 1 && top > from) {
+            to = int(top);
+            break;
+        }
+    int lines = 0;
+    for (int y = from; y < to; ++y)
+        lines += dark(image, x, y) && !dark(image, x, y - 1);
+    return lines;
+}
+
+// The marks drawn between a paragraph's first tab and what follows it, along the baseline.
+int leaderMarks(const QImage& image, const QTextDocument& document, const QString& word) {
+    const std::optional<WordAt> at = wordAt(document, word);
+    if (!at)
+        return -1;
+    const int tab = int(at->block.text().indexOf(u'\t'));
+    const int from = int(at->origin.x() + at->line.cursorToX(tab)) + 1;
+    const int to = int(at->origin.x() + at->line.cursorToX(tab + 1)) - 1;
+    const int baseline = int(at->origin.y() + at->line.y() + at->line.ascent());
+    int marks = 0;
+    bool inMark = false;
+    for (int x = from; x < to; ++x) {
+        bool column = false;
+        for (int y = baseline - int(at->line.ascent() * 0.6); y <= baseline + 2; ++y)
+            column = column || dark(image, x, y);
+        marks += column && !inMark;
+        inMark = column;
+    }
+    return marks;
+}
+
 }  // namespace
 
 class RichTextReaderTest : public QObject {
@@ -202,6 +283,10 @@ private Q_SLOTS:
     void noteSeries();
     void rowHeights_data();
     void rowHeights();
+    void decorationsDrawn_data();
+    void decorationsDrawn();
+    void emptyParagraphBesideTable_data();
+    void emptyParagraphBesideTable();
     void pagesMadeByTheirPrograms_data();
     void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
@@ -1004,6 +1089,101 @@ void RichTextReaderTest::rowHeights() {
     };
     const double row = top(u"basse"_s) - top(u"Haute"_s) + 57 / 15.0;
     QVERIFY2(row >= least && row <= most, qPrintable(QString::number(row)));
+}
+
+// Borders, double underlines and tab leaders, which Qt's layout does not draw, drawn over it.
+void RichTextReaderTest::decorationsDrawn_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("lines");   // drawn under the word, down to the next paragraph
+    QTest::addColumn<int>("leader");  // marks between the paragraph's tab and what follows
+
+    QTest::newRow("underlined once")
+        << QByteArray("{\\ul mot} suite\\par\\pard fin") << "mot" << 1 << 0;
+    // The second line stands below the line's descent, as on paper: an empty line under it.
+    QTest::newRow("underlined twice")
+        << QByteArray("{\\uldb mot} suite\\par\\par\\pard fin") << "mot" << 2 << 0;
+    QTest::newRow("underlined twice, then not at all")
+        << QByteArray("{\\uldb un \\ulnone mot} suite\\par\\pard fin") << "mot" << 0 << 0;
+    QTest::newRow("a rule under a title")
+        << QByteArray("\\brdrb\\brdrs\\brdrw30\\brsp40 Titre\\par\\pard fin") << "Titre" << 1 << 0;
+    QTest::newRow("a double rule")
+        << QByteArray("\\brdrb\\brdrdb\\brdrw15 Titre\\par\\pard fin") << "Titre" << 2 << 0;
+    QTest::newRow("two paragraphs in one box: no line between them")
+        << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "un" << 0 << 0;
+    QTest::newRow("the box closes under its last paragraph")
+        << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "deux" << 1 << 0;
+    QTest::newRow("a box with a line between its paragraphs")
+        << QByteArray("\\box\\brdrs\\brdrbtw\\brdrs un\\par deux\\par\\pard fin") << "un" << 1 << 0;
+    QTest::newRow("each cell its own box")
+        << QByteArray(
+               "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\brdrb\\brdrs\\brdrw20 gauche"
+               "\\cell droite\\cell\\row\\pard fin")
+        << "gauche" << 1 << 0;
+    QTest::newRow("dotted leader to a stop")
+        << QByteArray("\\tldot\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0 << 10;
+    QTest::newRow("hyphens to a right stop")
+        << QByteArray("\\tqr\\tlhyph\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0
+        << 10;
+    QTest::newRow("a line to a stop")
+        << QByteArray("\\tlul\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0 << 1;
+    QTest::newRow("no leader") << QByteArray("\\tx4000 Chapitre\\tab 3\\par\\pard fin")
+                               << "Chapitre" << 0 << 0;
+    QTest::newRow("a leader on another stop than the one reached")
+        << QByteArray("\\tx2500\\tldot\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0
+        << 0;
+}
+
+void RichTextReaderTest::decorationsDrawn() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, word);
+    QFETCH(int, lines);
+    QFETCH(int, leader);
+    const rtf::RichText page = readRichText(::page(body));
+    QVERIFY(page.document);
+    const QImage image = painted(*page.document, 400);
+    QCOMPARE(linesUnder(image, *page.document, word), lines);
+    const int marks = leaderMarks(image, *page.document, word);
+    if (leader == 0)
+        QCOMPARE(marks, leader);
+    else
+        QVERIFY2(marks >= leader, qPrintable(QString::number(marks)));
+}
+
+// An empty paragraph beside a table is as tall as it is elsewhere, though Qt lays out those
+// just before and after a table inside it.
+void RichTextReaderTest::emptyParagraphBesideTable_data() {
+    QTest::addColumn<QByteArray>("empty");  // the page with an empty paragraph where %1 stands
+    const QByteArray table = "\\trowd\\cellx2000\\pard\\intbl ";
+    QTest::newRow("between two tables")
+        << table + "A\\cell\\row\\pard%1" + table + "B\\cell\\row\\pard Fin.";
+    QTest::newRow("after a table") << table + "A\\cell\\row\\pard%1 B\\par Fin.";
+    QTest::newRow("before a table") << "A\\par%1" + table + "B\\cell\\row\\pard Fin.";
+    QTest::newRow("after a table in a cell") << QByteArray(
+        "\\trowd\\cellx4000\\pard\\intbl\\itap2 A\\nestcell{\\*\\nesttableprops"
+        "\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\itap1%1 B\\cell\\row\\pard Fin.");
+}
+
+void RichTextReaderTest::emptyParagraphBesideTable() {
+    QFETCH(QByteArray, empty);
+    const auto gap = [&](const QByteArray& between) {
+        const rtf::RichText page = readRichText(::page(QByteArray(empty).replace("%1", between)));
+        if (!page.document)
+            return -1.0;
+        page.document->setTextWidth(400);
+        const auto top = [&](const QString& text) {
+            return page.document->documentLayout()
+                ->blockBoundingRect(page.document->find(text).block())
+                .top();
+        };
+        return top(u"B"_s) - top(u"A"_s);
+    };
+    const double without = gap("");
+    const double with = gap("\\par");
+    QVERIFY(without > 0);
+    // One line of the default size, 12 points.
+    QVERIFY2(with - without >= 16 && with - without <= 24,
+             qPrintable(QStringLiteral("%1 against %2").arg(with).arg(without)));
 }
 
 // Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources): the
