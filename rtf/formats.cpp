@@ -178,12 +178,21 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
         stops.push_back({left, QTextOption::LeftTab});
     std::sort(stops.begin(), stops.end(),
               [](const TabStop& a, const TabStop& b) { return a.twips < b.twips; });
+    // A stop that aligns text on its right (a table of contents' page numbers) beyond the
+    // view's width stands at its edge, as it stands at the margin of the page it was written
+    // for: beyond it, the text after the tab would go to the next line. Room is kept for the
+    // view's frame and the scroll bar a long page brings.
+    const double lineRoom = m_width - 2 * m_document->documentMargin() - 24 * m_scale -
+                            pixels(firstLineStart + std::max(0, para.rightIndent));
     QList<QTextOption::Tab> tabs;
     QVariantList leaders;
     bool led = false;
     for (const TabStop& t : stops)
         if (t.twips > firstLineStart) {
-            tabs.append(QTextOption::Tab(pixels(t.twips - firstLineStart), t.type));
+            double position = pixels(t.twips - firstLineStart);
+            if (t.type != QTextOption::LeftTab && position > lineRoom && lineRoom > 0)
+                position = lineRoom;
+            tabs.append(QTextOption::Tab(position, t.type));
             leaders.append(int(t.leader));
             led = led || t.leader != TabLeader::None;
         }

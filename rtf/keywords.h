@@ -61,6 +61,7 @@ enum class Word {
     NestedTableProperties,
     ListText,
     FieldResult,
+    Attachment,
     // tables
     InTable,
     NestingLevel,
@@ -147,6 +148,8 @@ enum class Word {
     // pictures
     PngBlip,
     JpegBlip,
+    MetafileBlip,
+    BitmapBlip,
     OtherBlip,
     PicWidthGoal,
     PicHeightGoal,

@@ -33,6 +33,8 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::CodePage:
         case Word::PngBlip:
         case Word::JpegBlip:
+        case Word::MetafileBlip:
+        case Word::BitmapBlip:
         case Word::OtherBlip:
         case Word::PicWidthGoal:
         case Word::PicHeightGoal:
@@ -172,6 +174,15 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::ListText:
             beginListLabel();
+            break;
+        case Word::Attachment:
+            // Its name and the mark that stands for it in the text, in the group around it,
+            // show nothing of the picture, which is not in the page.
+            flushText();
+            g.destination = Destination::Skip;
+            if (m_groups.size() >= 3)
+                m_groups[m_groups.size() - 2].chars.hidden = true;
+            warn(QStringLiteral("a picture kept beside the page, not in it, is left out"));
             break;
         case Word::OldList:
             flushText();

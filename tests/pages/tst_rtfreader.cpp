@@ -13,6 +13,7 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <QtEndian>
 #include <QtTest>
 
 #include "rtf/decorations.h"
@@ -146,6 +147,32 @@ QByteArray encoded(const QImage& image, const char* format) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A device-independent bitmap: a BMP file without the file's own header.
+QByteArray dibOf(const QImage& image) {
+    return encoded(image, "BMP").mid(14);
+}
+
+// A Windows metafile of one record before its end, as Windows' editors write the pictures pasted
+// in them: the record copies a bitmap to the page, its parameters given before the bitmap.
+QByteArray metafile(quint16 function, int parameterBytes, const QByteArray& dib) {
+    const auto record = [](quint16 f, QByteArray parameters) {
+        if (parameters.size() % 2)
+            parameters.append('\0');
+        char head[6];
+        qToLittleEndian<quint32>(quint32(3 + parameters.size() / 2), head);
+        qToLittleEndian<quint16>(f, head + 4);
+        return QByteArray(head, 6).append(parameters);
+    };
+    const QByteArray body =
+        record(function, QByteArray(parameterBytes, '\0') + dib) + record(0, QByteArray());
+    QByteArray header(18, '\0');
+    qToLittleEndian<quint16>(1, header.data());
+    qToLittleEndian<quint16>(9, header.data() + 2);
+    qToLittleEndian<quint16>(0x300, header.data() + 4);
+    qToLittleEndian<quint32>(quint32((18 + body.size()) / 2), header.data() + 6);
+    return header + body;
 }
 
 QImage filled(int w, int h, QColor color) {
@@ -287,6 +314,7 @@ private Q_SLOTS:
     void decorationsDrawn();
     void emptyParagraphBesideTable_data();
     void emptyParagraphBesideTable();
+    void rightStopBeyondTheView();
     void pagesMadeByTheirPrograms_data();
     void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
@@ -633,7 +661,24 @@ void RichTextReaderTest::pictures_data() {
         << QColor() << "";
     QTest::newRow("two pictures") << rtf(group + "{\\pict\\jpegblip " + jpeg + "}") << 1.0
                                   << QList<QSize>{{40, 20}, {40, 20}} << QColor(Qt::red) << "";
-    QTest::newRow("other format") << rtf("{\\pict\\wmetafile8 0100090000}") << 1.0 << QList<QSize>{}
+    const QByteArray dib = dibOf(filled(40, 20, Qt::red));
+    QTest::newRow("a bitmap in a metafile, as WordPad writes it")
+        << rtf("{\\pict\\wmetafile8\\picw1058\\pich529\\picwgoal900\\pichgoal450 " +
+               metafile(0x0F43, 22, dib).toHex() + "}")
+        << 1.0 << QList<QSize>{{60, 30}} << QColor(Qt::red) << "";
+    QTest::newRow("a bitmap in a metafile, stretched")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0B41, 20, dib).toHex() + "}") << 1.0
+        << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("a device-independent bitmap")
+        << rtf("{\\pict\\dibitmap0 " + dib.toHex() + "}") << 1.0 << QList<QSize>{{40, 20}}
+        << QColor(Qt::red) << "";
+    QTest::newRow("a metafile that only draws")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0213, 4, QByteArray()).toHex() + "}") << 1.0
+        << QList<QSize>{} << QColor() << "other than PNG";
+    QTest::newRow("a metafile cut short")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0F43, 22, dib).toHex().left(200) + "}") << 1.0
+        << QList<QSize>{} << QColor() << "other than PNG";
+    QTest::newRow("other format") << rtf("{\\pict\\emfblip 0100090000}") << 1.0 << QList<QSize>{}
                                   << QColor() << "other than PNG";
     QTest::newRow("no format") << rtf("{\\pict " + png + "}") << 1.0 << QList<QSize>{} << QColor()
                                << "other than PNG";
@@ -867,6 +912,10 @@ void RichTextReaderTest::fieldsAndDestinations_data() {
     QTest::newRow("a link's text, its result without a star")
         << QByteArray("Voir {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt le site}}.")
         << "Voir le site.";
+    QTest::newRow("a picture kept beside the page, and its mark")
+        << QByteArray(
+               "Avant {{\\NeXTGraphic triangle.png \\width4000 \\height3000\n}\\'ac}apr\\'e8s.")
+        << "Avant après.";
     for (const char* word :
          {"generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl"})
         QTest::addRow("\\%s without its star", word)
@@ -1186,8 +1235,26 @@ void RichTextReaderTest::emptyParagraphBesideTable() {
              qPrintable(QStringLiteral("%1 against %2").arg(with).arg(without)));
 }
 
-// Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources): the
-// paragraphs each must show, in their order, whole, as the program that wrote it shows them.
+// A page number at a right stop of an A4 page's width stays on its line in a narrower view, at
+// its right edge.
+void RichTextReaderTest::rightStopBeyondTheView() {
+    constexpr double kView = 340;
+    const rtf::RichText page =
+        readRichText(::page("\\tqr\\tldot\\tx9062 Chapitre\\tab 12\\par\\pard fin"),
+                     {.scale = 1, .width = kView});
+    QVERIFY(page.document);
+    // Less the view's frame and a scroll bar.
+    page.document->setTextWidth(kView - 20);
+    const QTextBlock line = page.document->begin();
+    QVERIFY(page.document->documentLayout()->blockBoundingRect(line).isValid());
+    QCOMPARE(line.layout()->lineCount(), 1);
+    const double end = line.layout()->lineAt(0).cursorToX(int(line.text().size()));
+    QVERIFY2(end > kView - 60 && end <= kView - 20, qPrintable(QString::number(end)));
+}
+
+// Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources), and
+// pages written word for word as Word, WordPad and TextEdit write them: the paragraphs each must
+// show, in their order, whole, as the program that wrote it shows them.
 void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("paragraphs");
@@ -1235,6 +1302,47 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
                        u"iDeux angles droits."_s, u"iiQuatre angles droits."_s}
         << 1 << 0 << 2;
+    QTest::newRow("Word: its header left out, a list, a shaded table, a picture, a footnote")
+        << "word-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Définition\t1"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur1. Son sommet principal "
+                       u"est commun aux deux côtés égaux : voir le cours."_s,
+                       u"•\tLes angles à la base sont égaux."_s,
+                       u"•\tLa médiane issue du sommet principal est aussi une hauteur."_s,
+                       u"Triangle"_s,
+                       u"Côtés égaux"_s,
+                       u"isocèle"_s,
+                       u"2"_s,
+                       o,
+                       u"1 Du grec isoskelês."_s}
+        << 1 << 1 << 1;
+    QTest::newRow("WordPad: Word 6 lists, a link, a picture in a metafile")
+        << "wordpad-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur."_s,
+                       u"•\tLes angles à la base sont égaux."_s,
+                       u"•\tLa médiane issue du sommet est aussi une hauteur."_s,
+                       u"1.\tOn trace la hauteur."_s,
+                       u"2.\tOn compare les deux triangles."_s,
+                       u"Souligné, souligné deux fois, le cours."_s,
+                       o,
+                       u"Fin de la leçon."_s}
+        << 0 << 1 << 0;
+    QTest::newRow("TextEdit: paragraphs ended by a backslash, lists, symbols, a table")
+        << "textedit-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur : voir le cours."_s,
+                       u"\t1.\tLes angles à la base sont égaux."_s,
+                       u"\t2.\tLa médiane issue du sommet principal est aussi une hauteur."_s,
+                       u"\t•\tUn triangle équilatéral est isocèle."_s,
+                       u"À retenir : ∆ABC, ∠B = ∠C."_s,
+                       u"Triangle"_s,
+                       u"Côtés égaux"_s,
+                       u"isocèle"_s,
+                       u"2"_s,
+                       u"Fin de la leçon."_s}
+        << 1 << 0 << 0;
     QTest::newRow("AbiWord: endnotes numbered apart, after the footnotes")
         << "abiword-notes-frames"
         << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°1, et le tour 360°22."_s,
