@@ -280,6 +280,19 @@ void TestTeachers::verifiedAsTheGuideSays() {
     const Run wrong = verifier(m_work.filePath(QStringLiteral("zz-sens")));
     QCOMPARE(wrong.status, 1);
     QVERIFY2(wrong.out.contains(QStringLiteral("exemple.json, ligne ")), qPrintable(wrong.out));
+
+    // The guide's start from a copy of the seventh: one whose page keeps the seventh's name is
+    // told so, as the program would leave it out.
+    const QString copy = m_work.filePath(QStringLiteral("copie-du-septieme"));
+    QVERIFY(QDir().mkpath(copy));
+    for (const char* name : {"exemple.json", "exemple7.rtf"})
+        QVERIFY(QFile::copy(QStringLiteral(":/content/examples/exemple7/") + QLatin1String(name),
+                            QDir(copy).filePath(QLatin1String(name))));
+    const Run copied = verifier(copy);
+    QCOMPARE(copied.status, 1);
+    QVERIFY2(copied.out.contains(QStringLiteral("la page « exemple7.rtf » a le même nom que celle "
+                                                "de l'exemple « exemple7 »")),
+             qPrintable(copied.out));
 }
 
 // Each entry that cannot be offered is said once, on one line, with where it is and why; the
