@@ -249,6 +249,8 @@ void TestTeachers::initTestCase() {
     // A copy of an example made to start another, its page not renamed: it would stand in for
     // the first one's page.
     QVERIFY(copyFolder(m_work.filePath(kFolder), installed(QStringLiteral("zu-copie"))));
+    // A folder named like a shipped example's.
+    QVERIFY(copyExample(m_work.filePath(kFolder), installed(QStringLiteral("exemple7"))));
 
     m_said = m_work.filePath(QStringLiteral("stderr.txt"));
     m_notices.emplace([this](const QString& text) { m_warned << text; });
@@ -304,7 +306,7 @@ void TestTeachers::brokenAndHostileLeftOut() {
         QTRY_VERIFY(app::teachersExamplesInMenu().size() == 1);
     }
     const QStringList said = linesSaid();
-    QCOMPARE(said.size(), 6);
+    QCOMPARE(said.size(), 7);
     const auto saidOf = [&](const QString& name) {
         const QString where = kLeftOut + installed(name);
         const auto found = std::find_if(
@@ -326,6 +328,20 @@ void TestTeachers::brokenAndHostileLeftOut() {
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));
+    const QString named = saidOf(QStringLiteral("exemple7"));
+    QVERIFY2(named.endsWith(QStringLiteral("un exemple nommé « exemple7 » est déjà au menu")),
+             qPrintable(said.join(u'\n')));
+    // What leaves an example out for a name another has is said by the author's command too,
+    // which nothing in the folder alone would show.
+    const Run nameTaken = verifier(installed(QStringLiteral("exemple7")));
+    QCOMPARE(nameTaken.status, 1);
+    QVERIFY2(nameTaken.out.contains(named), qPrintable(nameTaken.out));
+    const Run pageTaken = verifier(installed(QStringLiteral("zu-copie")));
+    QCOMPARE(pageTaken.status, 1);
+    QVERIFY2(pageTaken.out.contains(QStringLiteral("la page « %1.rtf » a le même nom que celle de "
+                                                   "l'exemple « %1 »")
+                                        .arg(kFolder)),
+             qPrintable(pageTaken.out));
     // The same words as the author's command.
     const QString meaning = saidOf(QStringLiteral("zz-sens"));
     const QString firstFinding =
