@@ -196,6 +196,13 @@ struct ParaState {
     friend bool operator==(const ParaState&, const ParaState&) = default;
 };
 
+// The paragraph without its borders.
+inline ParaState unboxed(ParaState para) {
+    for (BorderLine& line : para.borders)
+        line = BorderLine{};
+    return para;
+}
+
 struct Group {
     Destination destination = Destination::Text;
     CharState chars;

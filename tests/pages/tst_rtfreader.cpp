@@ -242,7 +242,8 @@ int linesUnder(const QImage& image, const QTextDocument& document, const QString
         int(at->origin.x() +
             (at->line.cursorToX(at->start) + at->line.cursorToX(at->start + int(word.size()))) / 2);
     const int from = int(at->origin.y() + at->line.y() + at->line.ascent()) + 1;
-    int to = image.height();
+    // Down to the next text, or a line below the word's own when none follows.
+    int to = std::min(image.height(), from + int(at->line.height()));
     for (QTextBlock next = at->block.next(); next.isValid(); next = next.next())
         if (const double top = document.documentLayout()->blockBoundingRect(next).top();
             next.length() > 1 && top > from) {
@@ -1166,6 +1167,8 @@ void RichTextReaderTest::decorationsDrawn_data() {
         << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "deux" << 1 << 0;
     QTest::newRow("a box with a line between its paragraphs")
         << QByteArray("\\box\\brdrs\\brdrbtw\\brdrs un\\par deux\\par\\pard fin") << "un" << 1 << 0;
+    QTest::newRow("a rule under the page's last paragraph")
+        << QByteArray("fin\\par\\brdrb\\brdrs\\brsp20 Titre\\par") << "Titre" << 1 << 0;
     QTest::newRow("each cell its own box")
         << QByteArray(
                "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\brdrb\\brdrs\\brdrw20 gauche"
