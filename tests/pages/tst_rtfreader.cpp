@@ -318,6 +318,7 @@ private Q_SLOTS:
     void emptyParagraphBesideTable_data();
     void emptyParagraphBesideTable();
     void rightStopBeyondTheView();
+    void tabStopInABox();
     void pagesMadeByTheirPrograms_data();
     void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
@@ -1284,6 +1285,23 @@ void RichTextReaderTest::cellTextAlignment() {
     QVERIFY(line > 10);
     QVERIFY2(qAbs(top(u"court"_s) - top(u"un"_s) - lines * line) <= 2,
              qPrintable(QString::number(top(u"court"_s) - top(u"un"_s))));
+}
+
+// A paragraph's stops stay where the page puts them when the paragraph is boxed, its text
+// inside the border.
+void RichTextReaderTest::tabStopInABox() {
+    const auto afterTab = [](const QByteArray& box) {
+        const rtf::RichText page = readRichText(::page(box + "\\tx2000 a\\tab b\\par\\pard fin"));
+        if (!page.document)
+            return -1.0;
+        page.document->setTextWidth(400);
+        const QTextBlock line = page.document->begin();
+        const QRectF at = page.document->documentLayout()->blockBoundingRect(line);
+        return at.left() + line.layout()->lineAt(0).cursorToX(int(line.text().indexOf(u'b')));
+    };
+    const double plain = afterTab(QByteArray());
+    QVERIFY(plain > 2000 / 15.0);
+    QCOMPARE(std::lround(afterTab("\\box\\brdrs\\brsp100")), std::lround(plain));
 }
 
 // Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources), and
