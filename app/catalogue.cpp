@@ -156,14 +156,20 @@ void serveFromMemory(const QString& folder, const authoring::AuthoredExample& kn
                 compiled.files.emplace(path, std::move(object));
             return compiled;
         });
-    // Its page stands in its folder, found after a teacher's page of that name.
+    // Its page stands in its folder, found after a teacher's page of that name (the catalogue
+    // has made sure that the name is no other page's).
     toolkit::addExamplePageFolder(known.page, folder);
 }
 
+// Why a page may not be its example's: the reason, when its name is not free.
+using PageRefusal = std::function<std::optional<QString>(const QString& page)>;
+
 // Reads a shipped author's folder as far as the menu needs it (its file parsed, its title, menu
 // and page taken), and serves its stored files from memory, the whole file read at its first
-// window. Its catalogue entry, or the French reason it cannot be used.
-std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
+// window. Its catalogue entry, or the French reason it cannot be used (its page's name among
+// them, when `pageRefused` says so).
+std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder,
+                                                      const PageRefusal& pageRefused = {}) {
     authoring::CatalogueEntryRead read = authoring::readCatalogueEntry(folder);
     if (!read.entry)
         return firstFinding(folder, read.findings);
@@ -171,6 +177,9 @@ std::variant<QJsonObject, QString> readAuthoredFolder(const QString& folder) {
     known.id = QDir(folder).dirName();
     known.title = read.entry->value(QLatin1String("title")).toString();
     known.page = read.entry->value(QLatin1String("page")).toString();
+    if (pageRefused)
+        if (std::optional<QString> why = pageRefused(known.page))
+            return *why;
     serveFromMemory(folder, known, read.entry,
                     [folder] { return authoring::readAuthoredFolder(folder); });
     return *read.entry;
@@ -411,6 +420,11 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
             std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
             if (const QString* why = std::get_if<QString>(&entry))
                 return failed(*why);
+            const QString page =
+                std::get<QJsonObject>(entry).value(QLatin1String("page")).toString();
+            if (toolkit::examplePageFolder(page) != example->folder)
+                return failed(QStringLiteral("%1: its page %2 has the name of another page")
+                                  .arg(example->folder, page));
         }
         const QString declaration = example->folder + QStringLiteral("/example.json");
         const std::optional<QJsonObject> declared = toolkit::readJsonObject(declaration, &reason);
@@ -419,6 +433,33 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
         if (const std::optional<QString> wrong = catalogue.add(std::move(example), *declared))
             return failed(QStringLiteral("%1: %2").arg(declaration, *wrong));
     }
+    // A page is found by its name alone: one named like a page of the program, or of an
+    // example before it in the menu, would stand in for that page, or it for this one.
+    const auto pageRefused = [&](const QString& folder,
+                                 const QString& page) -> std::optional<QString> {
+        const QString folderShown = QDir::toNativeSeparators(QDir::cleanPath(folder));
+        const auto holder = std::find_if(catalogue.m_examples.begin(), catalogue.m_examples.end(),
+                                         [&](const auto& other) { return other->page == page; });
+        const std::optional<QString> registered = toolkit::examplePageFolder(page);
+        QString whose;
+        if (holder != catalogue.m_examples.end())
+            whose = QStringLiteral("celle de l'exemple « %1 »").arg((*holder)->title);
+        else if (toolkit::isProgramPage(page))
+            whose = QStringLiteral("une page du logiciel");
+        else if (registered && *registered != QDir::cleanPath(folder))
+            whose = QStringLiteral("celle de l'exemple de %1")
+                        .arg(QDir::toNativeSeparators(*registered));
+        else
+            return std::nullopt;
+        QString line = QStringLiteral(
+                           "%1 : sa page « %2 » a le même nom que %3 : donnez-lui "
+                           "un nom qui n'est qu'à elle")
+                           .arg(folderShown, page, whose);
+        const QString ownName = QDir(folder).dirName() + QStringLiteral(".rtf");
+        if (ownName != page && !toolkit::isProgramPage(ownName))
+            line += QStringLiteral(", celui du dossier par exemple (« %1 »)").arg(ownName);
+        return line;
+    };
     for (const QString& folder : teachers) {
         const auto refuse = [&](const QString& why) {
             catalogue.m_refused.push_back(
@@ -441,7 +482,8 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
                                                              : menuPart(example->folder);
         if (!known) {
             // Read in full now, so that what is wrong with it is said at its line.
-            std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
+            std::variant<QJsonObject, QString> entry = readAuthoredFolder(
+                example->folder, [&](const QString& page) { return pageRefused(folder, page); });
             if (const QString* why = std::get_if<QString>(&entry)) {
                 refuse(*why);
                 continue;
@@ -450,6 +492,10 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
                 refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
                                       "exemple ; renommez le dossier")
                            .arg(QDir::toNativeSeparators(folder)));
+            continue;
+        }
+        if (const std::optional<QString> why = pageRefused(folder, known->page)) {
+            refuse(*why);
             continue;
         }
         // Its form, meaning and windows wait until it is checked or opened.

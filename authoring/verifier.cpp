@@ -12,6 +12,7 @@
 #include "authoring/geometry.h"
 #include "authoring/windowlayouts.h"
 #include "rtf/reader.h"
+#include "toolkit/pagefile.h"
 
 namespace authoring {
 namespace {
@@ -370,6 +371,24 @@ private:
             fault(where, QString(),
                   QStringLiteral("la page est un fichier .rtf du dossier, nommé sans chemin"));
             return;
+        }
+        // A page is found by its name alone: under a name another page has, one of the two
+        // would stand in for the other.
+        const QString suggested =
+            m_example.id.isEmpty()
+                ? QString()
+                : QStringLiteral(", celui du dossier par exemple (« %1.rtf »)").arg(m_example.id);
+        if (toolkit::isProgramPage(m_example.page)) {
+            fault(where, QString(),
+                  QStringLiteral("la page « %1 » a le même nom qu'une page du logiciel : "
+                                 "donnez-lui un nom qui n'est qu'à elle%2")
+                      .arg(m_example.page, suggested));
+        } else if (const std::optional<QString> other = toolkit::examplePageFolder(m_example.page);
+                   other && QDir(*other).dirName() != m_example.id) {
+            fault(where, QString(),
+                  QStringLiteral("la page « %1 » a le même nom que celle de l'exemple « %2 » : "
+                                 "donnez-lui un nom qui n'est qu'à elle%3")
+                      .arg(m_example.page, QDir(*other).dirName(), suggested));
         }
         if (m_example.folder.isEmpty())
             return;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/catalogue.h"
 #include "app/windowregistry.h"
 #include "authoring/verifier.h"
 #include "program/program.h"
@@ -27,8 +28,12 @@ std::optional<int> authorCommand(int argc, char* argv[]) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList arguments = QApplication::arguments();
-    if (verify && arguments.size() == 3)
+    if (verify && arguments.size() == 3) {
+        // The shipped examples' pages taken first, so that a page named like one of them is
+        // said: it would stand in for theirs, or theirs for it.
+        app::catalogue();
         return authoring::runVerifier(arguments[2], out);
+    }
     if (layOut && arguments.size() == 4)
         return authoring::writeStoredForm(arguments[2], arguments[3], out);
     err << (verify ? QStringLiteral("usage : pasapas --verifier DOSSIER")

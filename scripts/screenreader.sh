@@ -118,14 +118,8 @@ dbus-run-session -- bash -c '
   "$0" >"$DIR/program.out" 2>&1 & app=$!
   focus "^SOMMAIRE$"
   heard "SOMMAIRE"
-  # News said while the program builds the next windows ahead are lost to Orca, busy with the
-  # controls of the hidden windows coming onto the bus: warned of, not yet required, until those
-  # windows stay off the bus.
-  soon() {
-    for _ in $(seq 50); do said "$1" && return 0; alive; sleep 0.1; done
-    echo "warning: Orca did not say: $1 (said while windows were built ahead)"
-  }
-  soon "F1 : aide au clavier"
+  # Said once, when the first window opens, while the program builds the next ones ahead.
+  heard "F1 : aide au clavier"
 
   # The study: the cross put on the point just placed says that a new point would hide it.
   key alt+1; heard "EXEMPLE 1"
@@ -159,7 +153,7 @@ dbus-run-session -- bash -c '
   carry "Or, si un point est à la même distance" 6
   carry "donc O est sur la médiatrice de [BC]" 7
   key_to Tab "VERIFIER" 12
-  key Return; soon "Tous les textes ont été bien placés après 1 vérification: 20 sur 20"
+  key Return; heard "Tous les textes ont été bien placés après 1 vérification: 20 sur 20"
   # The lines kept as right, every one, are read again in order.
   key_to shift+Tab "ligne 7 de la démonstration, juste : donc O est sur" 4
   key_to shift+Tab "ligne 6 de la démonstration, juste" 2

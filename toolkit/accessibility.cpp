@@ -294,11 +294,45 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
     return nullptr;
 }
 
+// Whether the object stands in a window that has never been shown: one built ahead, or one
+// still being built and loaded. A menu or a list that pops up is left alone: a screen reader
+// knows it through the control it drops from.
+bool inWindowNeverShown(const QObject* object) {
+    if (!object || !object->isWidgetType())
+        return false;
+    const QWidget* top = static_cast<const QWidget*>(object)->window();
+    const Qt::WindowType type = top->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && !top->windowHandle();
+}
+
+QAccessible::UpdateHandler g_handlerBefore = nullptr;
+
+// A screen reader knows a window from when it shows, and reads it afresh then; what happens in
+// a window before that is not its news. Told of it, it would learn a box's role before the
+// window's Load gives it its last one (a message line is first a paragraph), and the news of
+// whole windows built ahead would swamp it: past fifty waiting, it drops every notification
+// away from the focus, the pupil's own news among them.
+void tellScreenReaders(QAccessibleEvent* event) {
+    if (inWindowNeverShown(event->object()))
+        return;
+    if (g_handlerBefore)
+        return g_handlerBefore(event);
+    // Qt has brought its own account of a list's rows up to date before this handler, and would
+    // do it twice; the bridge to the screen readers of this Qt passes that news on to none.
+    if (event->type() == QAccessible::TableModelChanged)
+        return;
+    // Qt passes the news on to the screen readers only when no handler is installed.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(tellScreenReaders);
+}
+
 }  // namespace
 
 void installAccessibility() {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        g_handlerBefore = QAccessible::installUpdateHandler(tellScreenReaders);
         return true;
     }();
     Q_UNUSED(installed);

@@ -139,9 +139,7 @@ LiveWindow::LiveWindow(const WindowLayout& layout, WindowEvents* events, Buildin
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
+    auto* column = static_cast<QVBoxLayout*>(newWindowColumn(this));
     if (!layout.menu.empty()) {
         m_menuBar = new QMenuBar(this);
         m_menuBar->setNativeMenuBar(false);

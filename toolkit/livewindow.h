@@ -173,8 +173,14 @@ public:
     // Keeps a control over the whole client area.
     void fillClientArea(QWidget* control);
     // The client area's size in twips: its real size once laid out, else the size the window
-    // will take (the screen's available area when maximised).
+    // will take (the screen's available area when maximised, less the bands of a wide screen).
     QSizeF clientSizeTwips() const;
+    // How wide the client area stands in this much of the window's width (pixels): all of it,
+    // but on a screen wider than the design's proportions, where the design fills the height of
+    // a maximised window and the client area stands in the middle, bands of the window's ground
+    // either side. A window whose control covers its client area (the main menu's picture)
+    // covers the whole width.
+    int clientWidthIn(int available) const;
 
     void cancelDrag();
     bool isDragging() const { return dragging(); }
@@ -221,6 +227,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

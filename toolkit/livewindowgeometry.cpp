@@ -2,10 +2,13 @@
 // A live window's geometry: its controls placed and anchored, the window sized and kept in its
 // stored state, a companion docked as a panel of its activity window.
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 #include "toolkit/livewindow.h"
 #include "toolkit/livewindowparts.h"
@@ -58,12 +61,77 @@ QSizeF LiveWindow::clientSizeTwips() const {
         pixels = m_geometryPixels.size();
         if (m_layout.maximized && isWindow()) {
             const QScreen* on = screen();
-            if (on)
-                pixels = on->availableGeometry().size() -
-                         QSize(0, m_menuBar ? m_menuBar->sizeHint().height() : 0);
+            if (on) {
+                const QSize room = on->availableGeometry().size();
+                pixels = QSize(clientWidthIn(room.width()),
+                               room.height() - (m_menuBar ? m_menuBar->sizeHint().height() : 0));
+            }
         }
     }
     return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
+}
+
+int LiveWindow::clientWidthIn(int available) const {
+    if (!isWindow() || !m_layout.maximized)
+        return available;
+    // A control stretched over the client area means to cover the screen.
+    if (std::any_of(m_anchors.begin(), m_anchors.end(),
+                    [](const Anchor& a) { return a.control && !a.bottomMargin; }))
+        return available;
+    const QScreen* on = screen();
+    if (!on)
+        return available;
+    // Only where the design, grown to the screen's height, leaves room beside it: a factor
+    // chosen by hand smaller than the screen's keeps the layout where it was drawn, at the left.
+    const double scale = scaleFactor();
+    const double byHeight = on->size().height() / double(kDesignScreenHeight);
+    if (std::abs(scale - byHeight) > 1e-6 * scale)
+        return available;
+    return std::min(available, int(std::lround(kDesignScreenWidth * scale)));
+}
+
+void LiveWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    // The bands beside a client area narrower than the window take its ground.
+    const QRect client = m_client->geometry();
+    if (isPanel() || client.width() >= width())
+        return;
+    QPainter painter(this);
+    const QBrush ground = m_clientColours.window();
+    painter.fillRect(QRect(0, client.top(), client.left(), height() - client.top()), ground);
+    painter.fillRect(QRect(client.right() + 1, client.top(), width() - client.right() - 1,
+                           height() - client.top()),
+                     ground);
+}
+
+namespace {
+
+class WindowColumn : public QVBoxLayout {
+public:
+    explicit WindowColumn(LiveWindow* window) : QVBoxLayout(window), m_window(window) {
+        setContentsMargins(0, 0, 0, 0);
+        setSpacing(0);
+    }
+
+    // The menu bar is laid out across the whole window before this, by the layout's owner.
+    void setGeometry(const QRect& rect) override {
+        const int width = m_window->clientWidthIn(rect.width());
+        QRect middle = rect;
+        if (width < rect.width()) {
+            middle.setLeft(rect.left() + (rect.width() - width) / 2);
+            middle.setWidth(width);
+        }
+        QVBoxLayout::setGeometry(middle);
+    }
+
+private:
+    LiveWindow* m_window;
+};
+
+}  // namespace
+
+QLayout* newWindowColumn(LiveWindow* window) {
+    return new WindowColumn(window);
 }
 
 void LiveWindow::applyAnchors() {

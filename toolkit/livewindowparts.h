@@ -49,6 +49,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
+// A live window's column: its menu bar across the top and, under it, the client area, as wide as
+// the window lets it stand (LiveWindow::clientWidthIn), in the middle.
+QLayout* newWindowColumn(LiveWindow* window);
+
 // The frame around the control that has the keyboard focus, hidden until a control has it.
 QWidget* newFocusFrame(QWidget* parent);
 

@@ -16,6 +16,7 @@
 #include "toolkit/units.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -127,11 +128,13 @@ PathKind kindOfPath(const QString& path) {
     return PathKind::Other;
 }
 
-QStringList pageFolders() {
+namespace {
+
+// The program's own pages: beside the program (as it is built), in the installed data folder,
+// in that of an installation moved elsewhere, and where the build put them for the suites and
+// benchmarks built with it.
+QStringList programPageFolders() {
     QStringList folders;
-    for (const QString& data :
-         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
-        folders << QDir::cleanPath(data + QStringLiteral("/pasapas"));
     if (QCoreApplication::instance()) {
         const QString programDir = QCoreApplication::applicationDirPath();
         folders << programDir;
@@ -141,10 +144,30 @@ QStringList pageFolders() {
     } else {
         folders << QStringLiteral(PASAPAS_INSTALLED_DATA_DIR);
     }
-    // Where the build put them beside the program, for the suites and benchmarks built with it.
     folders << QStringLiteral(PASAPAS_BUILT_PAGES_DIR);
     folders.removeDuplicates();
     return folders;
+}
+
+}  // namespace
+
+QStringList pageFolders() {
+    QStringList folders;
+    for (const QString& data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir::cleanPath(data + QStringLiteral("/pasapas"));
+    folders << programPageFolders();
+    folders.removeDuplicates();
+    return folders;
+}
+
+bool isProgramPage(const QString& fileName) {
+    if (!isBareFileName(fileName))
+        return false;
+    const QStringList folders = programPageFolders();
+    return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+        return kindOfPath(QDir(folder).filePath(fileName)) != PathKind::Absent;
+    });
 }
 
 namespace {
@@ -161,10 +184,25 @@ ExamplePages& examplePages() {
 
 }  // namespace
 
-void addExamplePageFolder(const QString& fileName, const QString& folder) {
+bool addExamplePageFolder(const QString& fileName, const QString& folder) {
+    if (isProgramPage(fileName))
+        return false;
     ExamplePages& pages = examplePages();
     const QMutexLocker lock(&pages.mutex);
+    const auto taken = pages.folders.constFind(fileName);
+    if (taken != pages.folders.constEnd())
+        return *taken == folder;
     pages.folders.insert(fileName, folder);
+    return true;
+}
+
+std::optional<QString> examplePageFolder(const QString& fileName) {
+    ExamplePages& pages = examplePages();
+    const QMutexLocker lock(&pages.mutex);
+    const auto found = pages.folders.constFind(fileName);
+    if (found == pages.folders.constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 QStringList pageFoldersFor(const QString& fileName) {

@@ -24,10 +24,19 @@ QStringList pageFolders();
 enum class PathKind { Absent, File, Folder, LinkLoop, BrokenLink, Fifo, Device, Other };
 PathKind kindOfPath(const QString& path);
 
+// Whether one of the program's own pages (its introduction's, its examples') has this name,
+// wherever the program stands: an example's page of that name would stand in for it.
+bool isProgramPage(const QString& fileName);
+
 // An example's own folder holds its page (a teacher's example, and those shipped in that form):
 // the page of this name is looked for there after the user's and the system's data folders and
-// before the program's own pages, so a teacher's replacement page still wins.
-void addExamplePageFolder(const QString& fileName, const QString& folder);
+// before the program's own pages, so a teacher's replacement page still wins. A page is found by
+// its name alone, so a name is one folder's: false, and nothing changed, when another folder has
+// it already or the program's own pages have it (the page would stand in for theirs).
+bool addExamplePageFolder(const QString& fileName, const QString& folder);
+
+// The example's folder that has the page of this name, if one has it.
+std::optional<QString> examplePageFolder(const QString& fileName);
 
 // The folders where the page of this name is looked for: pageFolders(), with its example's own
 // folder in its place when it has one.

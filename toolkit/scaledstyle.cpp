@@ -21,11 +21,6 @@ int scaled(int pixels) {
     return int(std::lround(pixels * scaleFactor()));
 }
 
-// The pixels the base style counts as fixed around a menu entry's text (its check column, its
-// margins), which the scaled text outgrows: grown by the same factor.
-constexpr int kMenuItemFixedPixels = 24;
-constexpr int kMenuBarItemFixedPixels = 8;
-
 }  // namespace
 
 ScaledStyle::ScaledStyle(const QString& baseName)
@@ -73,14 +68,15 @@ QSize ScaledStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
                                     const QSize& size, const QWidget* widget) const {
     QSize grown = QProxyStyle::sizeFromContents(type, option, size, widget);
     const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (!item || item->menuItemType == QStyleOptionMenuItem::Separator || scaleFactor() <= 1.0)
+    if ((type != CT_MenuItem && type != CT_MenuBarItem) || !item ||
+        item->menuItemType == QStyleOptionMenuItem::Separator || scaleFactor() <= 1.0)
         return grown;
-    // The base style draws the text in what is left once its fixed pixels are taken: short of
-    // them, a long entry is elided.
-    if (type == CT_MenuItem)
-        grown.rwidth() += scaled(kMenuItemFixedPixels) - kMenuItemFixedPixels;
-    else if (type == CT_MenuBarItem)
-        grown.rwidth() += scaled(kMenuBarItemFixedPixels) - kMenuBarItemFixedPixels;
+    // Around an entry's text (the size given) the base style adds pixels of its own, for its
+    // check column, its arrow and its margins, as on a screen of scale 1: grown as the text has
+    // grown, the whole entry keeps the text's proportions, and the base style, which draws the
+    // text in what is left once its own pixels are taken, never elides it. Never shrunk: the
+    // base style counts on its pixels when it draws.
+    grown.setWidth(size.width() + scaled(grown.width() - size.width()));
     return grown;
 }
 

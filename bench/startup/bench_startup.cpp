@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,12 +102,31 @@ public:
         const std::filesystem::path folder = m_path / "pasapas" / "exemples";
         std::filesystem::create_directories(folder);
         for (int i = 0; i < examples; ++i)
-            std::filesystem::copy(SEVENTH_EXAMPLE, folder / ("prof-" + std::to_string(i + 10)));
+            copyOfSeventh(folder / ("prof-" + std::to_string(i + 10)));
     }
     ~DataHome() { std::filesystem::remove_all(m_path); }
     std::string path() const { return m_path.string(); }
 
 private:
+    // A page is its example's by its name, so each copy's page is named after its folder, as
+    // the guide says: a copy left with the seventh's page name would be left out of the menu.
+    static void copyOfSeventh(const std::filesystem::path& to) {
+        std::filesystem::copy(SEVENTH_EXAMPLE, to);
+        const std::string page = to.filename().string() + ".rtf";
+        std::filesystem::rename(to / "exemple7.rtf", to / page);
+        std::ifstream in(to / "exemple.json", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string shipped = "\"page\": \"exemple7.rtf\"";
+        const std::size_t at = text.find(shipped);
+        if (at == std::string::npos) {
+            std::fprintf(stderr, "the seventh example names no page exemple7.rtf\n");
+            std::exit(1);
+        }
+        text.replace(at, shipped.size(), "\"page\": \"" + page + "\"");
+        std::ofstream(to / "exemple.json", std::ios::binary | std::ios::trunc) << text;
+    }
+
     std::filesystem::path m_path;
 };
 

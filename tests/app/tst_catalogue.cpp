@@ -13,6 +13,7 @@
 #include "diagram/hints.h"
 #include "program/program.h"
 #include "toolkit/layout.h"
+#include "toolkit/pagefile.h"
 #include "toolkit/storedjson.h"
 
 using app::Activity;
@@ -59,9 +60,10 @@ bool write(const QString& path, const QString& text) {
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
 }
 
-// The shipped seventh example's folder, copied as a teacher would drop it, its file changed.
+// The shipped seventh example's folder, copied as a teacher would drop it, its page named after
+// the folder as the guide says (or as given), its file changed.
 QString teacherFolder(const QTemporaryDir& dir, const QString& name, const QByteArray& spoilt = {},
-                      const QByteArray& by = {}) {
+                      const QByteArray& by = {}, QString page = {}) {
     const QString folder = dir.filePath(name);
     QDir().mkpath(folder);
     QFile source(QStringLiteral(":/content/examples/exemple7/exemple.json"));
@@ -73,11 +75,14 @@ QString teacherFolder(const QTemporaryDir& dir, const QString& name, const QByte
             qFatal("nothing to spoil in the seventh example");
         text.replace(spoilt, by);
     }
+    if (page.isEmpty())
+        page = QFileInfo(folder).fileName() + QStringLiteral(".rtf");
+    text.replace("\"page\": \"exemple7.rtf\"", QByteArray("\"page\": \"" + page.toUtf8() + "\""));
     QFile file(folder + QStringLiteral("/exemple.json"));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0)
         qFatal("cannot write a teacher's example");
     QFile::copy(QStringLiteral(":/content/examples/exemple7/exemple7.rtf"),
-                folder + QStringLiteral("/exemple7.rtf"));
+                QDir(folder).filePath(page));
     return folder;
 }
 
@@ -242,6 +247,52 @@ private Q_SLOTS:
                  qPrintable(refused[3]));
     }
 
+    // A page is found by its name alone: a teacher's page named like a page of the program or
+    // of an example already in the menu would stand in for it, so its example is left out with
+    // a line that says which page has the name; the page of the one kept is its own.
+    void pageNamesTaken_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("whose");  // what the line says has the name already
+        QTest::newRow("a shipped example's page")
+            << "exemple1.rtf"
+            << "celle de l'exemple « Exemple 1 : les médiatrices d'un triangle »";
+        QTest::newRow("the introduction's page") << "introduction.rtf"
+                                                 << "une page du logiciel";
+        QTest::newRow("the page of an example declared in data") << "essai.rtf"
+                                                                 << "celle de l'exemple « Essai";
+        QTest::newRow("an earlier teacher's page")
+            << "commune.rtf"
+            << "celle de l'exemple « Exemple 7 : le milieu de l'hypoténuse »";
+    }
+    void pageNamesTaken() {
+        QFETCH(QString, page);
+        QFETCH(QString, whose);
+        // The first teacher's folder is one for every row, as the pages' names are the
+        // program's for the whole run.
+        static const QTemporaryDir firstDir;
+        static const QString first = teacherFolder(firstDir, QStringLiteral("a-premier"), {}, {},
+                                                   QStringLiteral("commune.rtf"));
+        QTemporaryDir dir;
+        const QString second = teacherFolder(dir, QStringLiteral("b-second"), {}, {}, page);
+        QString error;
+        const std::optional<app::Catalogue> read =
+            app::Catalogue::read(kSevenExamples, {first, second}, &error);
+        QVERIFY2(read, qPrintable(error));
+        QCOMPARE(read->examples().size(), std::size_t(8));
+        QCOMPARE(read->example(8)->id, QStringLiteral("a-premier"));
+        QCOMPARE(read->refused().size(), std::size_t(1));
+        const QString line = read->refused().front().line;
+        QVERIFY2(line.startsWith(QStringLiteral("Exemple laissé de côté : %1 : sa page « %2 » a "
+                                                "le même nom que %3")
+                                     .arg(second, page, whose)),
+                 qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("« b-second.rtf »")), qPrintable(line));
+        // The pages of that name are still the shipped ones and the first teacher's.
+        QCOMPARE(toolkit::findPage(QStringLiteral("commune.rtf")),
+                 QDir(first).filePath(QStringLiteral("commune.rtf")));
+        QVERIFY(!toolkit::findPage(page).value_or(QString()).startsWith(second));
+    }
+
     // A teacher's example is compiled when one of its windows is first asked for, into the same
     // readers as the shipped examples' files; one wrong in meaning is said then, and its
     // windows are not shown.
@@ -273,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(hints->value(QStringLiteral("window")).toString(), QStringLiteral("thalessch"));
         // Nothing was written into the teacher's folder.
         QCOMPARE(QDir(sound).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-                 (QStringList{"exemple.json", "exemple7.rtf", "hints.json"}));
+                 (QStringList{"exemple.json", "hints.json", "thales.rtf"}));
 
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression(QStringLiteral(

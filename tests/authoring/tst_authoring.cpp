@@ -12,9 +12,9 @@
 
 #include "authoring/authoredexample.h"
 #include "authoring/declaration.h"
-#include "canvas/declaredfigure.h"
 #include "authoring/verifier.h"
 #include "authoring/windowlayouts.h"
+#include "canvas/declaredfigure.h"
 #include "toolkit/controls.h"
 #include "toolkit/layout.h"
 #include "toolkit/units.h"
@@ -105,6 +105,9 @@ private Q_SLOTS:
         QTest::newRow("page that is not there")
             << QByteArray("\"page\": \"exemple7.rtf\"") << QByteArray("\"page\": \"fin.rtf\"")
             << QStringLiteral("introuvable") << QByteArray("\"page\"");
+        QTest::newRow("page named like one of the program's")
+            << QByteArray("\"page\": \"exemple7.rtf\"") << QByteArray("\"page\": \"exemple1.rtf\"")
+            << QStringLiteral("a le même nom qu'une page du logiciel") << QByteArray("\"page\"");
     }
 
     void faultsAreFoundWhereWritten() {
@@ -251,8 +254,10 @@ private Q_SLOTS:
         QCOMPARE(figure->companion().windows.size(), std::size_t(3));
         const WindowNames names = windowNames(read.example->id);
         const QJsonObject activities = declared.example[QLatin1String("activities")].toObject();
-        QCOMPARE(activities[QLatin1String("diagram")][QLatin1String("window")].toString(), names.diagram);
-        QCOMPARE(activities[QLatin1String("wrapUp")][QLatin1String("companion")].toString(), names.pageFigure);
+        QCOMPARE(activities[QLatin1String("diagram")][QLatin1String("window")].toString(),
+                 names.diagram);
+        QCOMPARE(activities[QLatin1String("wrapUp")][QLatin1String("companion")].toString(),
+                 names.pageFigure);
     }
 
     // The command a teacher runs: French lines naming file and line, and its exit status.

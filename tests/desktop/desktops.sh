@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Example 1's companions on three desktops: X11 with a window manager at 800 x 600, then a
-# Wayland compositor (weston, drawn inside a virtual X display, with its top panel) at
+# Example 1's companions on three desktops: X11 with a window manager at 800 x 600 (and at
+# 3840 x 2160, where hidpi.py compares the menus with those of 800 x 600), then a Wayland
+# compositor (weston, drawn inside a virtual X display, with its top panel) at
 # 1920 x 1080, where the program runs natively and through XWayland. Each run is read from
 # outside through the accessibility bus by companions.py; keys are typed with xdotool. On X11,
 # tooltip.py also presses a box under a tooltip. On each desktop, manners.py minimises and
@@ -34,20 +35,37 @@ run_case() {
     exit $status' "$program" "$tmp/$name.log" "$here/$script" "$@"
 }
 
+# openbox on that X display, once it manages windows. It names itself on the root window a
+# moment before it hands the keys to the windows that map: a window mapped in that moment is
+# left without them.
+start_openbox() {
+  DISPLAY=$1 openbox >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 50); do
+    DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+    sleep 0.1
+  done
+  sleep 1
+}
+
 status=0
 
 # ---- X11 at 800 x 600 under openbox: the screen the layouts were drawn for ----
 start_xvfb 800x600
 x11=$display
-DISPLAY=:$x11 openbox >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do
-  DISPLAY=:$x11 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-  sleep 0.1
-done
+start_openbox :$x11
 DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11 companions.py 1 ":$x11" 320 20 || status=1
 DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-tooltip tooltip.py ":$x11" || status=1
 DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-manners manners.py x11 ":$x11" "$content" ||
+  status=1
+DISPLAY=:$x11 QT_QPA_PLATFORM=xcb run_case x11-menus hidpi.py measure "$tmp/menus.json" ":$x11" ||
+  status=1
+
+# ---- X11 at 3840 x 2160 under openbox: the menus grown with the program, the design centred ----
+start_xvfb 3840x2160
+large=$display
+start_openbox :$large
+DISPLAY=:$large QT_QPA_PLATFORM=xcb run_case x11-3840 hidpi.py check "$tmp/menus.json" ":$large" ||
   status=1
 
 # ---- weston at 1920 x 1080, its desktop shell's panel at the top ----

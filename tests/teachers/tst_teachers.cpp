@@ -91,6 +91,18 @@ bool replaceIn(const QString& path, const QByteArray& before, const QByteArray& 
            file.write(bytes) == bytes.size();
 }
 
+// A copy of a teacher's example under another name, its page named after its folder as the guide
+// says: what one copy says is about that copy alone.
+bool copyExample(const QString& from, const QString& to) {
+    const QString page = QDir(to).dirName() + QStringLiteral(".rtf");
+    const QString fromPage = QDir(from).dirName() + QStringLiteral(".rtf");
+    return copyFolder(from, to) &&
+           QFile::rename(QDir(to).filePath(fromPage), QDir(to).filePath(page)) &&
+           replaceIn(QDir(to).filePath(QStringLiteral("exemple.json")),
+                     QByteArray("\"page\": \"" + fromPage.toUtf8() + "\""),
+                     QByteArray("\"page\": \"" + page.toUtf8() + "\""));
+}
+
 // Standard error of this process into a file for a while, to read what the program says there.
 class StandardErrorKept {
 public:
@@ -213,13 +225,13 @@ void TestTeachers::initTestCase() {
 
     // Wrong in form (a comma missing; a key written with its accent, which the menu's quick look
     // at the file does not see) and wrong in meaning (a property that is not there).
-    QVERIFY(copyFolder(written, m_work.filePath(QStringLiteral("zw-accent"))));
+    QVERIFY(copyExample(written, m_work.filePath(QStringLiteral("zw-accent"))));
     QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zw-accent/exemple.json")), "\"enonce\"",
                       "\"énoncé\""));
-    QVERIFY(copyFolder(written, m_work.filePath(QStringLiteral("zy-virgule"))));
+    QVERIFY(copyExample(written, m_work.filePath(QStringLiteral("zy-virgule"))));
     QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zy-virgule/exemple.json")), "\"format\": 1,",
                       "\"format\": 1"));
-    QVERIFY(copyFolder(written, m_work.filePath(QStringLiteral("zz-sens"))));
+    QVERIFY(copyExample(written, m_work.filePath(QStringLiteral("zz-sens"))));
     QVERIFY(replaceIn(m_work.filePath(QStringLiteral("zz-sens/exemple.json")), "\"par\": \"P2\"",
                       "\"par\": \"P9\""));
 
@@ -229,12 +241,13 @@ void TestTeachers::initTestCase() {
     QCOMPARE(::mkfifo(QFile::encodeName(installed(QStringLiteral("zx-tube"))).constData(), 0600),
              0);
     // A pipe where its page should be: checking it must not wait for a writer.
-    QVERIFY(copyFolder(m_work.filePath(kFolder), installed(QStringLiteral("zv-page-tube"))));
-    QVERIFY(QFile::remove(installed(QStringLiteral("zv-page-tube/fin.rtf"))));
-    QCOMPARE(
-        ::mkfifo(QFile::encodeName(installed(QStringLiteral("zv-page-tube/fin.rtf"))).constData(),
-                 0600),
-        0);
+    QVERIFY(copyExample(m_work.filePath(kFolder), installed(QStringLiteral("zv-page-tube"))));
+    const QString pipe = installed(QStringLiteral("zv-page-tube/zv-page-tube.rtf"));
+    QVERIFY(QFile::remove(pipe));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // A copy of an example made to start another, its page not renamed: it would stand in for
+    // the first one's page.
+    QVERIFY(copyFolder(m_work.filePath(kFolder), installed(QStringLiteral("zu-copie"))));
 
     m_said = m_work.filePath(QStringLiteral("stderr.txt"));
     m_notices.emplace([this](const QString& text) { m_warned << text; });
@@ -277,7 +290,7 @@ void TestTeachers::brokenAndHostileLeftOut() {
         QTRY_VERIFY(app::teachersExamplesInMenu().size() == 1);
     }
     const QStringList said = linesSaid();
-    QCOMPARE(said.size(), 5);
+    QCOMPARE(said.size(), 6);
     const auto saidOf = [&](const QString& name) {
         const QString where = kLeftOut + installed(name);
         const auto found = std::find_if(
@@ -288,7 +301,14 @@ void TestTeachers::brokenAndHostileLeftOut() {
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zy-virgule")).contains(QStringLiteral("exemple.json, ligne ")),
              qPrintable(said.join(u'\n')));
-    QVERIFY2(saidOf(QStringLiteral("zv-page-tube")).contains(QStringLiteral("« fin.rtf »")),
+    QVERIFY2(
+        saidOf(QStringLiteral("zv-page-tube")).contains(QStringLiteral("« zv-page-tube.rtf »")),
+        qPrintable(said.join(u'\n')));
+    QVERIFY2(saidOf(QStringLiteral("zu-copie"))
+                 .endsWith(QStringLiteral("sa page « parallelogramme.rtf » a le même nom que celle "
+                                          "de l'exemple « %1 » : donnez-lui un nom qui n'est qu'à "
+                                          "elle, celui du dossier par exemple (« zu-copie.rtf »)")
+                               .arg(kTitle)),
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));
