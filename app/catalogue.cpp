@@ -363,6 +363,23 @@ void fillFromStandIn(Example& example, const authoring::AuthoredExample& known) 
     }
 }
 
+// A shipped author's folder, as far as the menu needs it: its title, menu and page found by a
+// pass over the file's top level, as for a teacher's, when the file plainly gives them; the whole
+// file is read at its first window. A file that does not goes the long way, which says what is
+// wrong at its line.
+std::variant<QJsonObject, QString> readShippedAuthoredFolder(const QString& folder) {
+    std::optional<authoring::AuthoredExample> known = menuPart(folder);
+    if (!known)
+        return readAuthoredFolder(folder);
+    known->title = known->title.trimmed();
+    known->menu = known->menu.trimmed();
+    known->page = known->page.trimmed();
+    const QJsonObject entry = authoring::catalogueEntry(*known);
+    serveFromMemory(folder, *known, entry,
+                    [folder] { return authoring::readAuthoredFolder(folder); });
+    return entry;
+}
+
 }  // namespace
 
 std::optional<Catalogue> Catalogue::read(const QString& file, QString* error) {
@@ -417,7 +434,7 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
             return failed(QStringLiteral("%1: an example is not named by its folder").arg(file));
         example->folder = catalogue.m_root + QLatin1Char('/') + example->id;
         if (example->authored) {
-            std::variant<QJsonObject, QString> entry = readAuthoredFolder(example->folder);
+            std::variant<QJsonObject, QString> entry = readShippedAuthoredFolder(example->folder);
             if (const QString* why = std::get_if<QString>(&entry))
                 return failed(*why);
             const QString page =

@@ -543,10 +543,18 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* painted = static_cast<QWidget*>(watched)->window();
         std::erase_if(m_awaitingPaint,
                       [painted](const QPointer<QWidget>& w) { return w == painted; });
-        if (m_awaitingPaint.empty()) {
-            m_paintWait.stop();
-            m_idle.start(kQuiet);
-        }
+        // The quiet counts from the end of that painting, not from its start: on a slow machine
+        // the first paint alone can outlast it, and building would then delay what was drawn.
+        if (m_awaitingPaint.empty())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (!m_awaitingPaint.empty())
+                        return;
+                    m_paintWait.stop();
+                    m_idle.start(kQuiet);
+                },
+                Qt::QueuedConnection);
     }
     if (event->type() == QEvent::KeyPress) {
         m_pupilOnKeys = true;

@@ -10,14 +10,13 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QTranslator>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <memory>
 
+#include "record/printsupport.h"
 #include "toolkit/accessibility.h"
 
 namespace record {
@@ -138,12 +137,8 @@ std::optional<Output> WidgetDialogs::chooseOutput(QWidget* parent, Printed print
 }
 
 bool WidgetDialogs::confirmPrinter(QWidget* parent, QPrinter& printer) {
-    auto* dialog = new QPrintDialog(&printer, parent);
-    dialog->setWindowTitle(QStringLiteral("Imprimer"));
-    dialog->setLocale(QLocale(QLocale::French, QLocale::France));
-    // A file is saved the program's own way, whole or not at all: "Enregistrer en PDF".
-    dialog->setOption(QAbstractPrintDialog::PrintToFile, false);
-    return answerOf(dialog, [](const QPrintDialog&) { return true; }).has_value();
+    PrintSupport* support = printSupport();
+    return support && support->confirmPrinter(parent, printer);
 }
 
 std::optional<QString> WidgetDialogs::choosePdfFile(QWidget* parent, const QString& folder,

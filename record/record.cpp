@@ -291,9 +291,13 @@ QString pageFileName(const QString& exampleId, const QDateTime& when) {
            QStringLiteral(".pdf");
 }
 
+QPageLayout a4Layout() {
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
+}
+
 void setUpA4(QPagedPaintDevice& device) {
-    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    device.setPageLayout(a4Layout());
 }
 
 void paintRecord(QPagedPaintDevice& device, const Record& record) {

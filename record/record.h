@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QPageLayout>
 #include <QPicture>
 #include <QRectF>
 #include <QSizeF>
@@ -63,6 +64,7 @@ QString recordFileName(const QString& exampleId, const QString& pupil, const QDa
 QString pageFileName(const QString& exampleId, const QDateTime& when);
 
 // A4, portrait, the margins of a worksheet.
+QPageLayout a4Layout();
 void setUpA4(QPagedPaintDevice& device);
 // Lays the record out on the device's one page.
 void paintRecord(QPagedPaintDevice& device, const Record& record);

@@ -4,15 +4,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QTextDocument>
 
 #include <vector>
 
+#include "record/printsupport.h"
 #include "record/savefile.h"
 
 namespace record {
@@ -112,7 +112,10 @@ QString Recorder::documentsFolder() const {
 }
 
 bool Recorder::printerInstalled() const {
-    return m_printers ? m_printers() : !QPrinterInfo::availablePrinterNames().isEmpty();
+    if (m_printers)
+        return m_printers() && printSupport();
+    const PrintSupport* support = printSupport();
+    return support && support->printerInstalled();
 }
 
 void Recorder::makeRecord(QWidget* parent, Record record) {
@@ -154,43 +157,41 @@ void Recorder::output(const KeptWindow& kept, QWidget* parent, Printed printed,
             if (!kept.isShown())
                 return;
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            setUpA4(printer);
-            printer.setDocName(QFileInfo(fileName).completeBaseName());
-            printer.setCreator(QStringLiteral("Pas à pas"));
-            if (!dialogs().confirmPrinter(parent, printer))
-                return;
-            if (printer.outputFormat() == QPrinter::NativeFormat ||
-                printer.outputFileName().isEmpty()) {
-                // The printer may have gone since the dialog listed it, or refuse the page: the
-                // pupil is told, and offered the PDF, rather than left to think it printed.
-                // Qt turns a printer it cannot find into a PDF without a file.
-                if (printer.outputFormat() == QPrinter::NativeFormat && printer.isValid()) {
-                    paint(printer);
-                    if (printer.printerState() != QPrinter::Error)
+            const PrinterAnswer answer = printSupport()->print(
+                parent, dialogs(), QFileInfo(fileName).completeBaseName(), a4Layout(), paint);
+            switch (answer.outcome) {
+                case PrinterOutcome::Printed:
+                case PrinterOutcome::Cancelled:
+                    return;
+                case PrinterOutcome::Failed: {
+                    // The pupil is told, and offered the PDF, rather than left to think it
+                    // printed.
+                    if (!kept.isShown())
                         return;
+                    const QString printerName =
+                        answer.printerName.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" « %1 »").arg(answer.printerName);
+                    dialogs().warn(parent,
+                                   QStringLiteral("L'imprimante%1 n'a pas pu imprimer la page. "
+                                                  "Tu peux l'enregistrer en PDF.")
+                                       .arg(printerName));
+                    if (!kept.isShown())
+                        return;
+                    break;
                 }
-                if (!kept.isShown())
-                    return;
-                const QString printerName =
-                    printer.printerName().isEmpty()
-                        ? QString()
-                        : QStringLiteral(" « %1 »").arg(printer.printerName());
-                dialogs().warn(parent, QStringLiteral("L'imprimante%1 n'a pas pu imprimer la page. "
-                                                      "Tu peux l'enregistrer en PDF.")
-                                           .arg(printerName));
-                if (!kept.isShown())
-                    return;
-            } else {
-                // A file asked for in the print dialog is written as every record is, in the
-                // documents folder under the name given there.
-                name = QFileInfo(printer.outputFileName()).fileName();
-                const SaveError error = savePdf(QDir(folder).filePath(name), title, paint);
-                if (!error || !kept.isShown())
-                    return;
-                dialogs().warn(parent, *error);
-                if (!kept.isShown())
-                    return;
+                case PrinterOutcome::ToFile: {
+                    // A file asked for in the print dialog is written as every record is, in
+                    // the documents folder under the name given there.
+                    name = answer.fileName;
+                    const SaveError error = savePdf(QDir(folder).filePath(name), title, paint);
+                    if (!error || !kept.isShown())
+                        return;
+                    dialogs().warn(parent, *error);
+                    if (!kept.isShown())
+                        return;
+                    break;
+                }
             }
         }
     }

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include <unistd.h>
+
 // Ends the program right after a window, or any widget in it, has painted for the first time:
 // the moment a pupil sees it. With PASAPAS_PROBE_SHOWS set, it first prints the size and a digest
 // of what the window shows (and saves it, given a .png file name), so that two probes can be
@@ -29,12 +31,14 @@ protected:
             if (widget && widget->window()->objectName() == m_windowName) {
                 m_done = true;
                 QWidget* window = widget->window();
-                // exit(), not quit(): quit() first asks every window to close, and the windows
-                // without a close box refuse.
+                // Once that paint is done, the process ends on the spot: tearing the windows
+                // down is not part of what the pupil waits for, and would weigh each probe by
+                // how much it built rather than by how soon it showed it.
                 QTimer::singleShot(0, qApp, [window] {
                     if (qEnvironmentVariableIsSet("PASAPAS_PROBE_SHOWS"))
                         printShown(window);
-                    QCoreApplication::exit(0);
+                    std::fflush(nullptr);
+                    _exit(0);
                 });
             }
         }

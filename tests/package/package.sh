@@ -59,6 +59,7 @@ while read -r path; do
     grep -qx "$path" "$work/contents" || fail "the package has no $path"
 done <<TABLE
 usr/bin/pasapas
+usr/lib/pasapas/plugins/pasapas-printing.so
 usr/share/pasapas/introduction.rtf
 usr/share/applications/$app_id.desktop
 usr/share/metainfo/$app_id.metainfo.xml

@@ -25,6 +25,7 @@
 #include "app/windowregistry.h"
 #include "diagram/answerkey.h"
 #include "record/dialogs.h"
+#include "record/printsupport.h"
 #include "record/record.h"
 #include "record/recorder.h"
 #include "record/savefile.h"
@@ -451,6 +452,21 @@ private Q_SLOTS:
         QCOMPARE(m_dialogs->fileNamesOffered,
                  QStringList{"pasapas-exemple1-Zoé-2024-05-12-1430.pdf"});
         QVERIFY(pdfText(folder() + "/r.pdf").contains("Nom : Zoé"));
+    }
+
+    // The program's print support is the library built beside it, loaded at the first print;
+    // from a folder without it nothing is loaded, and no printer is offered.
+    void printSupportComesFromItsLibrary() {
+        QString error;
+        record::PrintSupport* loaded =
+            record::loadPrintSupport(QStringLiteral(PRINTING_LIBRARY_FOLDER), &error);
+        QVERIFY2(loaded, qPrintable(error));
+        // The suite's print server is one that does not exist.
+        QVERIFY(!loaded->printerInstalled());
+        const QTemporaryDir empty;
+        error.clear();
+        QVERIFY(!record::loadPrintSupport(empty.path(), &error));
+        QVERIFY(!error.isEmpty());
     }
 
     // A printer listed but gone by the time the pupil prints, or none behind the dialog at all:

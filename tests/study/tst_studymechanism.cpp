@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the six studies share: their stored windows and start, the hit test's tolerance in each
-// unit, REFAIRE, the 16-bit counters, and when examples 5 and 6 start over.
+// What the studies share: their windows and start, the hit test's tolerance in each unit,
+// REFAIRE, the 16-bit counters, and when examples 5 and 6 start over.
 #include <QPlainTextEdit>
 
+#include <QJsonObject>
+
+#include "app/catalogue.h"
 #include "tests/support/study.h"
+#include "toolkit/storedjson.h"
 
 using namespace studytest;
 
@@ -22,6 +26,9 @@ QString firstMessage(int example) {
         case 4:
             return QStringLiteral(
                 "Cliquer pour placer des points A, B et C. Cliquer pour continuer.");
+        case 7:
+            return QStringLiteral(
+                "Cliquer pour placer deux points A et B. L'ordinateur trace le segment [AB]. ");
         default:
             return QStringLiteral("Cliquer pour placer un point A. ");
     }
@@ -34,10 +41,17 @@ bool placedLast(const Study& s, const QString& label, QPointF at) {
            near(ops[ops.size() - 2].from, at, 1e-12) && ops.back().text == label;
 }
 
-void addExampleRows() {
-    QTest::addColumn<int>("example");
-    for (int n = 1; n <= 6; ++n)
-        QTest::addRow("exemple%dp", n) << n;
+// The rule by which the study's releases come to the observation, as its figure declares it.
+QString releaseRule(int example) {
+    const std::optional<QJsonObject> figure = toolkit::readJsonObject(
+        app::catalogue().example(example)->folder + QStringLiteral("/figure.json"), nullptr);
+    return figure ? figure->value(QLatin1String("study"))
+                        .toObject()
+                        .value(QLatin1String("release"))
+                        .toObject()
+                        .value(QLatin1String("rule"))
+                        .toString()
+                  : QString();
 }
 
 }  // namespace
@@ -58,6 +72,7 @@ private Q_SLOTS:
         QTest::newRow("exemple4p") << 4 << "Figure 4" << pen() << true;
         QTest::newRow("exemple5p") << 5 << "EXERCICE 5" << lightPen() << false;
         QTest::newRow("exemple6p") << 6 << "EXERCICE 5" << lightPen() << false;
+        QTest::newRow("exemple7p") << 7 << "EXEMPLE 7" << pen() << true;
     }
     void startsAsStored() {
         QFETCH(int, example);
@@ -94,6 +109,7 @@ private Q_SLOTS:
         QTest::newRow("exemple5p: centimetres")
             << 5 << QPointF(264 * 15 / (1440 / 2.54), 284 * 15 / (1440 / 2.54));
         QTest::newRow("exemple6p: twips") << 6 << QPointF(264 * 15, 284 * 15);
+        QTest::newRow("exemple7p: pixels") << 7 << QPointF(264, 284);
     }
     void pressesArriveInTheWindowsUnit() {
         QFETCH(int, example);
@@ -130,6 +146,7 @@ private Q_SLOTS:
         QTest::newRow("exemple4p, 4 square units") << 4 << QPoint(0, -211) << QPoint(0, -212);
         QTest::newRow("exemple5p, 0.2 cm") << 5 << QPoint(7, -7) << QPoint(-8, 0);
         QTest::newRow("exemple6p, 50 twips") << 6 << QPoint(3, -3) << QPoint(0, 4);
+        QTest::newRow("exemple7p, 4 pixels") << 7 << QPoint(-3, 3) << QPoint(4, 0);
     }
     void grabsWithinTheWindowsTolerance() {
         QFETCH(int, example);
@@ -167,6 +184,7 @@ private Q_SLOTS:
         QTest::newRow("exemple4p, dragging") << 4 << 9 << 3;
         QTest::newRow("exemple5p, after the observation") << 5 << 8 << 10;
         QTest::newRow("exemple6p, mid-construction") << 6 << 7 << 0;
+        QTest::newRow("exemple7p, after the observation") << 7 << 7 << 10;
     }
     void redoGivesAFreshStudy() {
         QFETCH(int, example);
@@ -212,7 +230,7 @@ private Q_SLOTS:
 
     // The counters stop at 32767 instead of wrapping round into the construction: such a press
     // still grabs, such a release still moves where moves are allowed.
-    void countersStopAt32767_data() { addExampleRows(); }
+    void countersStopAt32767_data() { support::addExampleRows(); }
     void countersStopAt32767() {
         QFETCH(int, example);
         Study s(example);
@@ -220,6 +238,13 @@ private Q_SLOTS:
         const StandardFigure figure = standardFigure(example);
         const QPoint last = figure.placements.back().second;
         const qint16 lastNumber = qint16(figure.placements.size());
+        // A study that takes a number of moves (example 1's eleven) stops counting there and
+        // then shows the observation instead of moving; the others move on, and show it still
+        // when every move from the tenth on shows it.
+        const QString rule = releaseRule(example);
+        QVERIFY2(QStringList({"afterMoves", "onMove", "fromMove"}).contains(rule),
+                 qPrintable(rule));
+        const bool movesStop = rule == QLatin1String("afterMoves");
         s.form()->setCounters(32766, 32766, 0);
         for (int i = 0; i < 2; ++i) {
             s.pressPixel(last);
@@ -227,12 +252,10 @@ private Q_SLOTS:
             QCOMPARE(s.form()->grabbedPoint(), lastNumber);
             const std::size_t before = s.drawn().size();
             s.releasePixel(last);
-            // Example 1 stopped counting at its eleventh move.
-            QCOMPARE(s.form()->moveCount(), qint16(example == 1 ? 32766 : 32767));
-            // Example 1 accepts eleven moves only: beyond, a release shows the observation.
+            QCOMPARE(s.form()->moveCount(), qint16(movesStop ? 32766 : 32767));
             const bool moved = s.drawn().size() > before;
-            QCOMPARE(moved, example != 1);
-            QCOMPARE(s.continueShown(), example == 1 || example >= 5);
+            QCOMPARE(moved, !movesStop);
+            QCOMPARE(s.continueShown(), rule != QLatin1String("onMove"));
         }
     }
 

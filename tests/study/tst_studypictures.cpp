@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Each finished study as the pupil sees it, at scales 1 and 2: the grabbed surface is checked at
-// pixels where the geometry says a line or a point must be.
+// Each finished study of the catalogue as the pupil sees it, at scales 1 and 2: the grabbed surface
+// is checked at pixels where the geometry says a line or a point must be.
+#include "app/catalogue.h"
 #include "tests/support/study.h"
 
 using namespace studytest;
@@ -39,8 +40,11 @@ private Q_SLOTS:
         QTest::addColumn<int>("example");
         QTest::addColumn<double>("scale");
         for (double scale : {1.0, 2.0})
-            for (int n = 1; n <= 6; ++n)
-                QTest::addRow("exemple%dp at scale %g", n, scale) << n << scale;
+            for (const auto& example : app::catalogue().examples())
+                QTest::addRow("%s at scale %g",
+                              qPrintable(example->windows[std::size_t(app::Activity::Study)]),
+                              scale)
+                    << example->number << scale;
     }
     void finishedStudyLooksRight() {
         QFETCH(int, example);
@@ -117,6 +121,22 @@ private Q_SLOTS:
                             {c, lightPen(), "dot C"}};
                 break;
             }
+            case 7: {
+                // C on the perpendicular to (AB) through A, at the foot of P; the circle of
+                // centre M, the midpoint of [BC], through A, is the one the pupil observes.
+                const QPointF ab = p[1] - p[0];
+                const QPointF n = QPointF(-ab.y(), ab.x()) / std::hypot(ab.x(), ab.y());
+                const QPointF c = p[0] + n * dot(p[2] - p[0], n);
+                const QPointF m = (p[1] + c) / 2;
+                const QPointF ma = p[0] - m;
+                expected = {{m - ma, blue(), "circle opposite A"},
+                            {m + QPointF(-ma.y(), ma.x()), blue(), "circle a quarter round"},
+                            {(m + p[0]) / 2, red(), "segment [MA]"},
+                            {p[0] + (p[0] - c) / 5, green(), "perpendicular beyond A"}};
+                break;
+            }
+            default:
+                QFAIL("no picture is known for this study: say what it must show");
         }
 
         const QImage image = s.surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);

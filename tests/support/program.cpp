@@ -9,6 +9,7 @@
 #include "canvas/canvas.h"
 #include "figures/companion.h"
 #include "program/program.h"
+#include "record/builtinprinting.h"
 #include "study/studyform.h"
 
 namespace support {
@@ -28,6 +29,8 @@ QString companionOf(int example, app::Activity activity) {
 }
 
 Program::Program() {
+    // The program loads its print support from beside itself; a suite has it linked in.
+    record::usePrintSupport(record::builtInPrintSupport());
     program::registerAllForms(registry);
 }
 

@@ -27,6 +27,7 @@
 #include "study/studyform.h"
 #include "tests/support/pdfpupil.h"
 #include "tests/support/program.h"
+#include "tests/teachers/menubarfit.h"
 #include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/units.h"
@@ -332,13 +333,8 @@ void TestTeachers::theMenuAtTheDesignSize() {
     QStringList captions = shownTexts(top);
     QCOMPARE(captions.value(captions.size() - 2), QStringLiteral("AUTRES EXEMPLES"));
     QCOMPARE(captions.last(), QStringLiteral("INFORMATIONS"));
-    int right = 0;
-    for (QAction* action : top) {
-        const QRect at = bar->actionGeometry(action);
-        QVERIFY2(at.isValid() && at.top() == 0 && at.left() >= right && at.right() < bar->width(),
-                 qPrintable(action->text()));
-        right = at.right();
-    }
+    const QStringList wrong = entriesThatDoNotFit(*bar);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     QMenu* others = actionNamed(top, QStringLiteral("AUTRES EXEMPLES"))->menu();
     QVERIFY(others);
     const QStringList inOthers = shownTexts(others->actions());

@@ -3,6 +3,8 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/catalogue.h"
+#include "app/chain.h"
 #include "app/windowregistry.h"
 #include "tests/support/program.h"
 #include "toolkit/layout.h"
@@ -32,30 +34,46 @@ QPoint centreInWindow(QWidget* w) {
     return w->mapTo(w->window(), w->rect().center());
 }
 
-// A proof-writing window opened as the menu opens it (its companion first), in a program of its
-// own, driven with the mouse as the pupil drives it.
+// A proof-writing window of the catalogue opened as the menu opens it (its companion first), in
+// a program of its own, driven with the mouse as the pupil drives it.
 class Session {
 public:
-    explicit Session(int example) : m_transcript(transcripts::window(example)) { open(); }
+    explicit Session(int example)
+        : m_name(app::catalogue().example(example)->windows[kWriting]),
+          m_companion(app::catalogue().example(example)->companions[kWriting]),
+          m_proof(writing::storedProof(m_name)) {
+        QVERIFY2(m_proof, qPrintable(m_name));
+        open();
+    }
 
     void open() {
         m_registry.show(companion());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
-    QString name() const { return QStringLiteral("exemple%1").arg(m_transcript.example); }
-    QString companion() const { return QStringLiteral("figure%1").arg(m_transcript.example); }
-    const transcripts::Window& transcript() const { return m_transcript; }
+    QString name() const { return m_name; }
+    QString companion() const { return m_companion; }
     app::WindowRegistry& registry() { return m_registry; }
     toolkit::LiveWindow* window() const { return m_registry.liveWindow(name()); }
     writing::ProofWritingForm* form() const {
         return static_cast<writing::ProofWritingForm*>(m_registry.form(name()));
     }
+    // Where a control stands in the window's layout, in twips.
+    QRectF laidOut(const char* control) const {
+        const toolkit::ControlLayout* c =
+            toolkit::storedLayout(name())->control(QString::fromLatin1(control));
+        return c ? c->geometry : QRectF();
+    }
 
-    int lines() const { return m_transcript.slotCount; }
-    TextBox* slot(int line) const { return window()->textBox(QStringLiteral("Text5"), line); }
-    TextBox* source(int index) const { return window()->textBox(m_transcript.sourceArray, index); }
-    TextBox* keySource(int line) const { return source(m_transcript.key.at(line)); }
+    int lines() const { return m_proof->slotCount; }
+    TextBox* slot(int line) const { return window()->textBox(m_proof->slotArray, line); }
+    TextBox* source(int index) const { return window()->textBox(m_proof->sourceArray, index); }
+    TextBox* keySource(int line) const {
+        for (const writing::AnswerRow& row : m_proof->answerKey)
+            if (row.slot == line)
+                return source(row.source);
+        return nullptr;
+    }
     TextBox* message() const { return window()->textBox(QStringLiteral("Text1")); }
     QPushButton* verifyButton() const { return window()->button(QStringLiteral("Command2")); }
     QPushButton* continueButton() const { return window()->button(QStringLiteral("Command1")); }
@@ -86,16 +104,12 @@ public:
     }
 
 private:
-    const transcripts::Window& m_transcript;
+    static constexpr std::size_t kWriting = std::size_t(app::Activity::Writing);
+    QString m_name, m_companion;
+    const writing::ProofData* m_proof;
     support::Program m_program;
     app::WindowRegistry& m_registry = m_program.registry;
 };
-
-void addWindowRows() {
-    QTest::addColumn<int>("example");
-    for (int n = 1; n <= 6; ++n)
-        QTest::newRow(qPrintable(QStringLiteral("exemple%1").arg(n))) << n;
-}
 
 // Every Show raises its window, which the offscreen platform reports each time.
 struct ScaleGuard {
@@ -169,7 +183,13 @@ private Q_SLOTS:
 
     // ---- the stored windows against their second transcription ----
 
-    void storedWindows_data() { addWindowRows(); }
+    // The stored windows, those of the six, which were transcribed.
+    void storedWindows_data() {
+        QTest::addColumn<int>("example");
+        for (const transcripts::Window& window : transcripts::windows())
+            QTest::newRow(qPrintable(QStringLiteral("exemple%1").arg(window.example)))
+                << window.example;
+    }
     void storedWindows() {
         QFETCH(int, example);
         const transcripts::Window& expected = transcripts::window(example);
@@ -232,6 +252,7 @@ private Q_SLOTS:
         QTest::newRow("exemple4") << 4 << QStringLiteral("&H00FFFFFF&") << yellow << true << 8.25;
         QTest::newRow("exemple5") << 5 << pink << black << false << 9.6;
         QTest::newRow("exemple6") << 6 << pink << black << false << 9.6;
+        QTest::newRow("exemple7") << 7 << pink << black << false << 9.6;
     }
     void messageLineLooks() {
         QFETCH(int, example);
@@ -240,7 +261,9 @@ private Q_SLOTS:
         QFETCH(bool, border);
         QFETCH(double, fontSize);
         const toolkit::ControlLayout* line =
-            toolkit::storedLayout(QStringLiteral("exemple%1").arg(example))->control(u"Text1");
+            toolkit::storedLayout(
+                app::catalogue().example(example)->windows[std::size_t(app::Activity::Writing)])
+                ->control(u"Text1");
         QVERIFY(line);
         QVERIFY(!line->enabled && line->multiLine);
         QCOMPARE(line->backColor, toolkit::parseStoredColor(back));
@@ -279,8 +302,9 @@ private Q_SLOTS:
         QTest::addColumn<double>("scale");
         QTest::addColumn<QSizeF>("screenTwips");
         const QSizeF screen(1024 * 15, 768 * 15);
-        for (int n = 1; n <= 6; ++n)
-            QTest::newRow(qPrintable(QStringLiteral("exemple%1").arg(n))) << n << 1.0 << screen;
+        for (const auto& example : app::catalogue().examples())
+            QTest::newRow(qPrintable(example->windows[std::size_t(app::Activity::Writing)]))
+                << example->number << 1.0 << screen;
         QTest::newRow("exemple4 at scale 2") << 4 << 2.0 << screen / 2;
     }
     void activateLaysOutTheWindow() {
@@ -289,12 +313,7 @@ private Q_SLOTS:
         QFETCH(QSizeF, screenTwips);
         ScaleGuard scaleGuard(scale);
         Session s(example);
-        const auto& controls = s.transcript().controls;
-        auto stored = [&](const char* name) {
-            return std::find_if(controls.begin(), controls.end(),
-                                [name](const auto& c) { return c.name == QLatin1String(name); })
-                ->geometry;
-        };
+        const auto stored = [&](const char* name) { return s.laidOut(name); };
         // The stored margins are from the bottom of a screen whose maximised windows had a
         // 19 px title bar over their client area: from the client area (here the whole screen,
         // offscreen draws no frame) they are that much smaller.
@@ -362,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(s.message()->geometry(), fromScreen(0, 9000 - 852 - 300, 7572, 852));
     }
 
-    void modelProofAtTheFirstPress_data() { addWindowRows(); }
+    void modelProofAtTheFirstPress_data() { support::addExampleRows(); }
     void modelProofAtTheFirstPress() {
         QFETCH(int, example);
         Session s(example);
@@ -429,6 +448,8 @@ private Q_SLOTS:
             << 4 << QList<int>{} << QList<int>{} << "Aucun texte n'est bien placé";
         QTest::newRow("exemple6: seven of eight, the first sentence twice")
             << 6 << QList<int>{0, 1, 2, 3, 4, 5, 6} << QList<int>{7} << " 7  textes bien placés ";
+        QTest::newRow("exemple7: the reasons right, the steps wrong")
+            << 7 << QList<int>{1, 3, 5} << QList<int>{0, 2, 4, 6} << " 3  textes bien placés ";
     }
     void partialThenComplete() {
         QFETCH(int, example);
