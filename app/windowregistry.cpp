@@ -321,12 +321,19 @@ void WindowRegistry::present(Slot& slot) {
         host->raise();
         // The host's activation is only the echo of this Show: the companion is the active one.
         if (QApplication::activeWindow() != host) {
-            host->activateWindow();
+            // Chosen again, the pair comes forward where the desktop has no way of asking.
+            if (opening)
+                host->activateWindow();
+            else
+                host->comeForward();
             if (!m_pendingEchoes.contains(host->name()))
                 m_pendingEchoes << host->name();
         }
     } else if (!companion) {
-        window->activateWindow();
+        if (opening)
+            window->activateWindow();
+        else
+            window->comeForward();
         m_pendingEchoes << name;
         if (opening && byKeyboard)
             focusOnOpening(*window);

@@ -238,6 +238,9 @@ void LiveWindow::completeWindow() {
 
 LiveWindow::~LiveWindow() {
     delete m_dragOutline;
+    // Round a panel, the focus frame stands in its activity window, which outlives it.
+    if (m_focusFrame && m_focusFrame->parentWidget() != m_client)
+        delete m_focusFrame;
     // Before the menus that use it go with the window's children.
     m_menuStyle.reset();
 }

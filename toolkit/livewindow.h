@@ -153,6 +153,10 @@ public:
     // (a Wayland compositor without the activation protocol), the window is shown anew if it
     // has not taken the keys soon after.
     void takeKeys();
+    // Brings a window already open forward with the keys, as choosing it again does. Where the
+    // desktop lets no program hand the keys over, it is shown anew if the window that had them
+    // soon after still has them.
+    void comeForward();
 
     // A companion is presented as a frameless panel of its activity window's client area, raised
     // above the activity's controls: the compositor never places it and it never takes the
@@ -249,6 +253,7 @@ private:
     void keepStoredState(Qt::WindowStates old);
     void watchMinimising();
     void minimised();
+    void showAnew();
     void applyAnchors();
     void dropAnchor(QWidget* control);
 

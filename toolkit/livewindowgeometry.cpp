@@ -228,6 +228,11 @@ void LiveWindow::narrowPagesBeside(const QRect& panel) {
 void LiveWindow::undock() {
     if (isWindow())
         return;
+    // The focus frame that stood round the panel comes back inside it.
+    if (m_focusFrame && m_focusFrame->parentWidget() != m_client) {
+        m_focusFrame->hide();
+        m_focusFrame->setParent(m_client);
+    }
     setParent(nullptr, flagsFor(m_layout));
     applyGeometry();
 }
@@ -326,12 +331,32 @@ void LiveWindow::takeKeys() {
                 return w != this && w->isVisible() && qobject_cast<const LiveWindow*>(w);
             }))
             return;
-        hide();
-        if (m_layout.maximized)
-            showMaximized();
-        else
-            show();
+        showAnew();
     });
+}
+
+void LiveWindow::comeForward() {
+    if (!isWindow() || !isVisible())
+        return;
+    activateWindow();
+    // An X window manager, weston's included, hands them over when asked.
+    if (!minimisedIsForever())
+        return;
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    QTimer::singleShot(kActivationGraceMs, this, [this, before] {
+        // Another window that took the keys since was the pupil's doing.
+        if (isVisible() && !isActiveWindow() && QApplication::activeWindow() == before)
+            showAnew();
+    });
+}
+
+void LiveWindow::showAnew() {
+    // A compositor hands the keys to a window as it maps.
+    hide();
+    if (m_layout.maximized)
+        showMaximized();
+    else
+        show();
 }
 
 void LiveWindow::keepStoredState(Qt::WindowStates old) {

@@ -273,8 +273,18 @@ void LiveWindow::focusChanged() {
     if (m_focusFrame) {
         if (control && m_keyboardInUse && isActiveWindow()) {
             const int t = FocusFrame::thickness();
-            m_focusFrame->setGeometry(
-                control->geometry().adjusted(-t, -t, t, t).intersected(m_client->rect()));
+            QRect around = control->geometry().adjusted(-t, -t, t, t);
+            // A control that fills a companion's panel (its figure) has no room for the frame
+            // inside: drawn there, the frame would hide the figure's text along its edges. It
+            // goes round the panel, in its activity window.
+            QWidget* frameParent = m_client;
+            if (isPanel() && !m_client->rect().contains(around) && parentWidget()) {
+                frameParent = parentWidget();
+                around = geometry().adjusted(-t, -t, t, t);
+            }
+            if (m_focusFrame->parentWidget() != frameParent)
+                m_focusFrame->setParent(frameParent);
+            m_focusFrame->setGeometry(around.intersected(frameParent->rect()));
             m_focusFrame->show();
             m_focusFrame->raise();
         } else {

@@ -4,7 +4,8 @@
 of the main menu's titles, the gaps between them and the width of every example menu's entries
 are measured; on a large screen each is the program's scale times as large (text is not laid
 out quite in proportion to its size: a little less is allowed), so that nothing is elided and
-the titles stand apart as far as the text has grown, and the bar still ends on the screen. On a
+the titles stand apart as far as the text has grown, and the bar still ends on the screen; the
+wrap-up page's scroll bar grows alike. On a
 screen wider than the design's proportions the proof window's client area stands in the middle
 of the window, and its controls lie inside it.
 
@@ -70,6 +71,20 @@ for title in titles:
     key("Escape")
     key("Escape")
 
+# The wrap-up page's scroll bar: as wide as the text has grown.
+example1 = next(t for t in titles if t.name == "EXEMPLE 1")
+next(a for a in walk(example1) if a.getRoleName() == "menu item"
+     and a.name == "Mise au point").queryAction().doAction(0)
+page = wait_for(lambda: window_named(app, "EXEMPLE 1 : fin"), "the wrap-up page")
+bars = wait_for(lambda: [a for a in walk(page) if a.getRoleName() == "scroll bar"
+                         and a.getState().contains(pyatspi.STATE_SHOWING)
+                         and place(a)[3] > place(a)[2] > 0], "the wrap-up page's scroll bar")
+measures["scroll bar"] = place(bars[0])[2]
+next(a for a in walk(page) if a.getRoleName() == "push button"
+     and a.name == "CONTINUER").queryAction().doAction(0)
+wait_for(lambda: window_named(app, "EXEMPLE 1 : fin") is None, "the wrap-up page closed")
+wait_for(lambda: active("SOMMAIRE"), "the main menu active again")
+
 if MODE == "measure":
     with open(FILE, "w", encoding="utf-8") as out:
         json.dump(measures, out, ensure_ascii=False)
@@ -95,6 +110,13 @@ for kind, one in (("titles", "title"), ("gaps", "gap"), ("entries", "entry")):
         if ratio < scale * SLACK:
             failures.append("%s %r: %d px, %d px at scale 1: grown %.2f times, not %.2f"
                             % (one, name, width, want, ratio, scale))
+bar_ratio = measures["scroll bar"] / base["scroll bar"]
+print("the wrap-up page's scroll bar: %d px, %d px at scale 1 (%.2f)"
+      % (measures["scroll bar"], base["scroll bar"], bar_ratio))
+if bar_ratio < scale * SLACK:
+    failures.append("the wrap-up page's scroll bar is %d px wide, %d px at scale 1: grown %.2f "
+                    "times, not %.2f" % (measures["scroll bar"], base["scroll bar"], bar_ratio,
+                                         scale))
 if measures["bar end"] > screen_width:
     failures.append("the menu bar ends at %d px, off the %d px screen"
                     % (measures["bar end"], screen_width))

@@ -5,7 +5,10 @@ driven with keys typed from outside:
 - the about box offers neither minimise nor maximise (where the desktop tells which it offers);
 - keys typed right after a window closes reach the main menu;
 - a proof verified with the keyboard leaves the focus on CONTINUER, which the next Space presses;
-- a minimised activity window comes back when its menu entry is chosen again, with the keys;
+- a window left open behind the main menu comes forward with the keys when its entry is chosen
+  again, and Alt+F4 closes it;
+- a minimised activity window (a study, a pair of each kind) comes back when its menu entry is
+  chosen again, with the keys;
   on a desktop that cannot hand a minimised window back, the main menu never stays minimised.
 
 Usage: manners.py DESKTOP KEY_DISPLAY CONTENT_DIR
@@ -220,7 +223,6 @@ else:
          and a.name == "CONTINUER").queryAction().doAction(0)
     wait_for(lambda: window("EXEMPLE 1 : fin") is None, "the wrap-up page closed")
 
-# ---- minimised and brought back ----
 DIAGRAM = "EXEMPLE 1 : schéma de la démonstration"
 
 
@@ -232,6 +234,49 @@ def keys_reach(caption):
     key("Tab", pause=0.3)
     after = focused_in(w)
     return after is not None and (after.name != before or before is None)
+
+
+# ---- a window open behind the main menu, chosen again, comes forward with the keys ----
+def main_menu_forward():
+    """The pupil goes back to the main menu, the diagram left open behind it."""
+    if DESKTOP == "x11":
+        xdotool("windowactivate", "--sync", x_window("SOMMAIRE"), display=X_DISPLAY)
+        return soon(lambda: active("SOMMAIRE"), 3)
+    # The compositor's own switcher: Super held, Tab once more each time (under XWayland its
+    # list holds windows of the program's past), let go on a window.
+    for presses in range(1, 5):
+        xdotool("keydown", "super", *["key", "Tab"] * presses, "sleep", "0.3", "keyup", "super")
+        if soon(lambda: active("SOMMAIRE"), 1):
+            say("the main menu came forward by Super and Tab %d times" % presses)
+            return True
+    return False
+
+
+choose("EXEMPLE 1", "Schéma de la démonstration")
+wait_for(lambda: active(DIAGRAM), "the diagram window active")
+time.sleep(0.5)
+if not main_menu_forward():
+    fail("the main menu never came forward over the diagram window")
+else:
+    choose("EXEMPLE 1", "Schéma de la démonstration")
+    if not soon(lambda: active(DIAGRAM), 3):
+        fail("the diagram window, open behind the main menu, did not come forward when its "
+             "entry was chosen again")
+    elif not keys_reach(DIAGRAM):
+        fail("the diagram window came forward without the keys")
+    else:
+        say("the diagram window, chosen again, came forward with the keys")
+# Alt+F4 closes it, and the keys go back to the main menu.
+wait_for(lambda: active(DIAGRAM), "the diagram window active")
+key("alt+F4", pause=0)
+if not soon(lambda: window(DIAGRAM) is None, 3):
+    fail("Alt+F4 did not close the diagram window")
+elif not soon(lambda: active("SOMMAIRE"), 3):
+    fail("the main menu did not get the keys once Alt+F4 closed the diagram window")
+else:
+    say("Alt+F4 closed the diagram window")
+
+# ---- minimised and brought back ----
 
 
 # Where Qt's own title bar, drawn by the program on a compositor that draws none, has its
@@ -259,21 +304,30 @@ if DESKTOP == "xwayland":
     # The compositor draws no minimise box for X windows and takes no request to minimise.
     say("minimise: not offered to X windows here")
 else:
-    choose("EXEMPLE 1", "Schéma de la démonstration")
-    wait_for(lambda: active(DIAGRAM), "the diagram window active")
-    time.sleep(0.5)
-    minimise(DIAGRAM)
-    if not soon(lambda: not active(DIAGRAM), 2):
-        fail("the diagram window was not minimised")
-    if X_DISPLAY and "Iconic" not in xprop(x_window(DIAGRAM), "WM_STATE"):
-        fail("the diagram window is not iconic once minimised")
-    choose("EXEMPLE 1", "Schéma de la démonstration")
-    if not soon(lambda: active(DIAGRAM), 3):
-        fail("the diagram window did not come back when its entry was chosen again")
-    elif not keys_reach(DIAGRAM):
-        fail("the diagram window came back without the keys")
-    else:
-        say("the diagram window came back with the keys")
+    # Each kind of activity window: a study alone, a pair entered by its companion, a pair
+    # entered by its page. The diagram is left open for what follows.
+    for entry, caption in (("Etude de figures", "EXEMPLE 1"),
+                           ("Mise au point", "EXEMPLE 1 : fin"),
+                           ("Schéma de la démonstration", DIAGRAM)):
+        choose("EXEMPLE 1", entry)
+        wait_for(lambda: active(caption), caption + " active")
+        time.sleep(0.5)
+        minimise(caption)
+        if not soon(lambda: not active(caption), 2):
+            fail("%r was not minimised" % caption)
+        if X_DISPLAY and "Iconic" not in xprop(x_window(caption), "WM_STATE"):
+            fail("%r is not iconic once minimised" % caption)
+        choose("EXEMPLE 1", entry)
+        if not soon(lambda: active(caption), 3):
+            fail("%r did not come back when its entry was chosen again" % caption)
+        elif not keys_reach(caption):
+            fail("%r came back without the keys" % caption)
+        else:
+            say("%r came back with the keys" % caption)
+        if caption != DIAGRAM:
+            key("alt+F4", pause=0)
+            wait_for(lambda: window(caption) is None, caption + " closed")
+            wait_for(lambda: active("SOMMAIRE"), "the main menu active")
     if DESKTOP == "wayland":
         # Nothing on this compositor could hand the main menu back: it comes back at once.
         click_title_box(WAYLAND_CLOSE)

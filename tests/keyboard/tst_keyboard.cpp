@@ -584,8 +584,15 @@ private Q_SLOTS:
         for (int i = 0; i < 100 && !focusIn(figure); ++i)
             k.key(Qt::Key_Tab);
         QVERIFY(focusIn(figure));
-        const auto* frame = figure->findChild<QWidget*>(QStringLiteral("focusFrame"));
-        QVERIFY(frame && frame->isVisible());
+        // The figure fills its panel: its frame goes round the panel, over none of its text.
+        const QWidget* frame = nullptr;
+        for (const QWidget* f : proof->clientArea()->findChildren<QWidget*>(
+                 QStringLiteral("focusFrame"), Qt::FindDirectChildrenOnly))
+            if (f->isVisible())
+                frame = f;
+        QVERIFY(frame);
+        QVERIFY(frame->geometry().contains(figure->geometry()));
+        QVERIFY(frame->geometry() != figure->geometry());
         // A press of the mouse anywhere in the window ends the showing of the focus.
         QTest::mouseClick(proof->windowHandle(), Qt::LeftButton, {},
                           QPoint(2, proof->height() / 2));
