@@ -157,6 +157,8 @@ dbus-run-session -- bash -c '
   # The lines kept as right, every one, are read again in order.
   key_to shift+Tab "ligne 7 de la démonstration, juste : donc O est sur" 4
   key_to shift+Tab "ligne 6 de la démonstration, juste" 2
+  # The keys that went into the figure standing in the window heard its pane named.
+  grep -qF "volet de la figure" "$SPEECH" || { echo "Orca did not say: volet de la figure"; exit 1; }
   never_said "lecture seule"
   never_said "tableau de bord"
   exit 0' "$program"

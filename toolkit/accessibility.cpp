@@ -232,13 +232,22 @@ private:
     mutable Spoken m_spoken;
 };
 
-// A docked companion is a part of its activity window read by its title alone ("Figure 2"),
-// with no role a screen reader would say after it (a panel is read as "tableau de bord"); a
-// window as before.
+// A docked companion is a pane of its activity window, laid over its controls, that a screen
+// reader names as the keys go into it, "volet de la figure", with no role after the name (a
+// panel is read "tableau de bord"; a part read as filler is not said at all). Not by its title:
+// some companions keep another example's ("Figure 2" in example 3's diagram). A window as
+// before, read by its title.
 class LiveWindowAccessible : public QAccessibleWidget {
 public:
     explicit LiveWindowAccessible(QWidget* widget) : QAccessibleWidget(widget) {}
-    QAccessible::Role role() const override { return QAccessible::Client; }
+    QAccessible::Role role() const override {
+        return widget()->isWindow() ? QAccessible::Client : QAccessible::LayeredPane;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !widget()->isWindow())
+            return QStringLiteral("volet de la figure");
+        return QAccessibleWidget::text(t);
+    }
 };
 
 // A picture that names nothing (the title picture, the arrows, the decorations) or a line: nothing

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/presence.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <algorithm>
 
 #include "toolkit/livewindow.h"
 
@@ -22,15 +24,18 @@ Presence::Presence(QWidget* window, Changed changed)
 QWidget* Presence::current() const {
     QWidget* focused = m_focusShown ? m_focused.data() : nullptr;
     // The pupil is where they went last: a box reached by the keys while the pointer rests on
-    // another is the one they are on, until the pointer goes onto a box again.
-    if (focused && m_focusCameLast)
+    // another is the one they are on, and so is a control that is no box (a button, the figure),
+    // until the pointer goes onto a box again.
+    if (m_focusShown && m_focusCameLast)
         return focused;
     return m_hovered ? m_hovered.data() : focused;
 }
 
 void Presence::watch(QWidget* box) {
-    if (box)
-        box->installEventFilter(this);
+    if (!box)
+        return;
+    box->installEventFilter(this);
+    m_watched.emplace_back(box);
 }
 
 bool Presence::eventFilter(QObject* watched, QEvent* event) {
@@ -51,11 +56,22 @@ bool Presence::eventFilter(QObject* watched, QEvent* event) {
             m_focusCameLast = static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason;
             update();
             break;
-        case QEvent::FocusOut:
+        case QEvent::FocusOut: {
             if (m_focused == box)
                 m_focused = nullptr;
-            update();
+            // Tab, or a letter's shortcut, took the keys on; a window or a menu that takes them
+            // for a while leaves the pupil where they were.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason)
+                m_focusCameLast = true;
+            // Going to another box, the pupil is on no box only for as long as Qt takes to
+            // give it the focus: told once, of the box.
+            const QWidget* next = QApplication::focusWidget();
+            if (!next || next == box || !std::ranges::count(m_watched, next))
+                update();
             break;
+        }
         case QEvent::Hide:
             // A box that goes (a matched statement) leaves no presence behind.
             if (m_hovered == box)

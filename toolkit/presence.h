@@ -5,14 +5,16 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 namespace toolkit {
 
 class LiveWindow;
 
 // Which of a window's boxes the pupil is on: the one the keys reached last while the window shows
-// its focus, or the one under the pointer, whichever came last (once the mouse is used, a focus
-// left on a box no longer puts the pupil there). Told on every change, with null when the pupil is
+// its focus (none when they went on to a control that is no box), or the one under the pointer,
+// whichever came last (once the mouse is used, a focus left on a box no longer puts the pupil
+// there). Told on every change, with null when the pupil is
 // on none; it lives as a child of the window whose boxes it watches.
 class Presence : public QObject {
     Q_OBJECT
@@ -30,10 +32,12 @@ private:
     void update();
 
     Changed m_changed;
+    std::vector<QPointer<QWidget>> m_watched;
     QPointer<QWidget> m_hovered;
     QPointer<QWidget> m_focused;
     QPointer<QWidget> m_reported;
-    bool m_focusCameLast = false;  // the keys reached a box after the pointer went onto one
+    // The keys went to a box, or on from one, after the pointer went onto a box.
+    bool m_focusCameLast = false;
     // Whether the window shows its focus, as it last said: kept here, since the window's boxes
     // are hidden while the window itself is being destroyed, when it can no longer be asked.
     bool m_focusShown = true;

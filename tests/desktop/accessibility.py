@@ -68,8 +68,8 @@ if not statement or not statement[0].getState().contains(pyatspi.STATE_ENABLED):
 for acc in walk(diagram):
     if acc.getRoleName() == "image" and acc.getState().contains(pyatspi.STATE_SHOWING):
         sys.exit("a decoration is shown to screen readers: %r" % acc.name)
-if not any(a.name == "Figure 1" and a.getRoleName() == "filler" for a in walk(diagram)):
-    sys.exit("the companion's part is not named: %r" % sorted({a.name for a in walk(diagram) if a.getRoleName() in ("panel", "filler")}))
+if not any(a.name == "volet de la figure" and a.getRoleName() == "layered pane" for a in walk(diagram)):
+    sys.exit("the companion's pane is not named: %r" % sorted({a.name for a in walk(diagram) if a.getRoleName() in ("panel", "filler", "layered pane")}))
 figures = [a for a in walk(app) if a.name == "figure"]
 if not any("triangle ABC" in a.description for a in figures):
     sys.exit("no figure says what it shows: %r" % [a.description for a in figures])

@@ -40,3 +40,11 @@ def window_named(app, caption):
         if w is not None and w.name == caption:
             return w
     return None
+
+
+def companion_pane(activity):
+    """The companion's pane of an activity window, named for it and read with no role after its
+    name, once it is on the bus."""
+    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "layered pane"
+                                  and a.name == "volet de la figure"), None),
+                    "the companion's pane")

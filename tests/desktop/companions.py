@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from bus import find_app, wait_for, walk, window_named
+from bus import companion_pane, find_app, wait_for, walk, window_named
 
 SCALE = float(sys.argv[1])
 KEY_DISPLAY = sys.argv[2]
@@ -49,13 +49,6 @@ def menu_entry(example, caption):
     return next(a for a in walk(top) if a.getRoleName() == "menu item" and a.name == caption)
 
 
-def panel_of(activity):
-    # The companion's part of the window, named for it and read with no role after its name.
-    return wait_for(lambda: next((a for a in walk(activity) if a.getRoleName() == "filler"
-                                  and a.name.startswith("Figure")), None),
-                    "a companion panel")
-
-
 def check(what, got, expected):
     line = "%s: %s, expected %s" % (what, got, expected)
     report.append(line)
@@ -65,7 +58,7 @@ def check(what, got, expected):
 
 def check_companion(caption, left_twips):
     activity = wait_for(lambda: window(caption), caption)
-    panel = panel_of(activity)
+    panel = companion_pane(activity)
     client = panel.parent
     px_, py_, _, _ = extents(panel)
     cx, cy, _, _ = extents(client)

@@ -20,7 +20,7 @@ import time
 
 import pyatspi
 
-from bus import find_app, wait_for, walk, window_named
+from bus import companion_pane, find_app, wait_for, walk, window_named
 
 MODE, FILE, KEY_DISPLAY = sys.argv[1], sys.argv[2], sys.argv[3]
 SLACK = 0.97
@@ -127,8 +127,7 @@ key("r", pause=0.5)
 writing = wait_for(lambda: active("EXEMPLE 1 : rédaction de la démonstration"),
                    "the proof window active")
 time.sleep(0.5)
-panel = wait_for(lambda: next((a for a in walk(writing) if a.getRoleName() == "filler"
-                               and a.name.startswith("Figure")), None), "the companion's panel")
+panel = companion_pane(writing)
 cx, cy, cw, ch = place(panel.parent)
 wx, _, ww, _ = place(writing)
 print("proof window's client area %s in the window from %d to %d" % ((cx, cy, cw, ch), wx, wx + ww))

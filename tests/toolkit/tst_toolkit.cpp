@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include "toolkit/layout.h"
@@ -389,13 +390,16 @@ private Q_SLOTS:
     }
 
     // The pupil is on the box they went to last: the keys' box even while the pointer rests on
-    // another, the pointer's again once it goes onto a box.
+    // another, none when the keys go on to a control that is no box, the pointer's again once it
+    // goes onto a box.
     void presenceFollowsTheLastOfKeysAndPointer() {
         QStringList on;  // outlives the window, which reports its boxes going
         QWidget window;
         auto* hovered = new QLineEdit(&window);
         auto* tabbed = new QLineEdit(&window);
         tabbed->move(0, 40);
+        auto* button = new QPushButton(QStringLiteral("CONTINUER"), &window);
+        button->move(0, 80);
         auto* presence = new toolkit::Presence(&window, [&](QWidget* box) {
             on << (box == hovered ? "hovered" : box == tabbed ? "tabbed" : "none");
         });
@@ -407,13 +411,15 @@ private Q_SLOTS:
         QApplication::sendEvent(hovered, &enter);
         tabbed->setFocus(Qt::TabFocusReason);
         QCOMPARE(presence->current(), tabbed);
+        button->setFocus(Qt::TabFocusReason);
+        QCOMPARE(presence->current(), nullptr);
         QApplication::sendEvent(hovered, &enter);
         QCOMPARE(presence->current(), hovered);
         // A click's focus does not outrank the pointer.
         hovered->setFocus(Qt::MouseFocusReason);
         tabbed->setFocus(Qt::MouseFocusReason);
         QCOMPARE(presence->current(), hovered);
-        QCOMPARE(on, (QStringList{"hovered", "tabbed", "hovered"}));
+        QCOMPARE(on, (QStringList{"hovered", "tabbed", "none", "hovered"}));
     }
 };
 
