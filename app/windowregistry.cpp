@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/windowregistry.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
@@ -27,6 +28,28 @@ namespace {
 // long one slice of that building lasts.
 constexpr std::chrono::milliseconds kQuiet{40};
 constexpr std::chrono::microseconds kSlice{2000};
+// The windows foreseen first (what CONTINUER and REFAIRE show) whose figure's surface is made in
+// advance, its image the size of the screen: the others make theirs at the click.
+constexpr qsizetype kSurfacesAheadAtMost = 4;
+
+// Whether a screen reader may be listening, as the platform last said, heard from the program's
+// start: a screen reader may have come before the first registry.
+class ScreenReaderWatch final : public QAccessible::ActivationObserver {
+public:
+    ScreenReaderWatch() { QAccessible::installActivationObserver(this); }
+    void accessibilityActiveChanged(bool active) override { m_listening = active; }
+    bool listening() const { return m_listening || QAccessible::isActive(); }
+
+private:
+    bool m_listening = false;
+};
+
+ScreenReaderWatch& screenReaders() {
+    static auto* watch = new ScreenReaderWatch;
+    return *watch;
+}
+
+[[maybe_unused]] const bool kScreenReadersHeardFromTheStart = (screenReaders(), true);
 
 }  // namespace
 
@@ -86,6 +109,7 @@ private:
 };
 
 WindowRegistry::WindowRegistry() {
+    QAccessible::installActivationObserver(this);
     // The style would keep pictures of the buttons keyed by their window's palette, which is new
     // with every window shown: none would be found again, and Qt 6.4 never frees their keys.
     QPixmapCache::setCacheLimit(0);
@@ -106,6 +130,7 @@ WindowRegistry::WindowRegistry() {
 }
 
 WindowRegistry::~WindowRegistry() {
+    QAccessible::removeActivationObserver(this);
     if (qApp)
         qApp->removeEventFilter(this);
     // All detached first: a companion's panel, and its events, die with the window it stands in.
@@ -199,6 +224,27 @@ WindowRegistry::BuiltFor WindowRegistry::builtFor(const toolkit::WindowLayout* l
             QApplication::palette().cacheKey(), QApplication::font().toString()};
 }
 
+namespace {
+
+// The figure's surface of a window that draws, under its controls.
+canvas::Canvas* addSurface(toolkit::LiveWindow& window) {
+    canvas::CanvasSetup setup = canvas::CanvasSetup::fromLayout(window.layout());
+    // A maximised window is larger than its stored client area: the image is made at once for
+    // the size the window is about to take.
+    setup.expectedClientTwips = window.clientSizeTwips();
+    auto* surface = new canvas::Canvas(setup, window.clientArea());
+    surface->setAccessibleName(QStringLiteral("figure"));
+    new canvas::KeyboardCursor(surface);
+    window.clientArea()->setSurface(surface);
+    return surface;
+}
+
+canvas::Canvas* surfaceOfWindow(const toolkit::LiveWindow& window) {
+    return qobject_cast<canvas::Canvas*>(window.clientArea()->surface());
+}
+
+}  // namespace
+
 void WindowRegistry::create(Slot& slot) {
     Form* form = slot.form.get();
     const toolkit::WindowLayout* layout = usableLayout(*form, true);
@@ -221,14 +267,9 @@ void WindowRegistry::create(Slot& slot) {
     window->setEvents(slot.events);
     form->m_window = window;
     if (layout->drawing) {
-        canvas::CanvasSetup setup = canvas::CanvasSetup::fromLayout(*layout);
-        // A maximised window is larger than its stored client area: the image is made at once
-        // for the size the window is about to take.
-        setup.expectedClientTwips = window->clientSizeTwips();
-        auto* surface = new canvas::Canvas(setup, window->clientArea());
-        surface->setAccessibleName(QStringLiteral("figure"));
-        new canvas::KeyboardCursor(surface);
-        window->clientArea()->setSurface(surface);
+        canvas::Canvas* surface = surfaceOfWindow(*window);
+        if (!surface)
+            surface = addSurface(*window);
         Events* events = slot.events;
         QObject::connect(surface, &canvas::Canvas::mouseDown, events,
                          [events](Qt::MouseButton b, Qt::KeyboardModifiers m, QPointF p) {
@@ -405,7 +446,7 @@ bool WindowRegistry::buildingAhead() const {
 QStringList WindowRegistry::readyWindows() const {
     QStringList ready;
     for (const auto& [name, slot] : m_slots)
-        if (slot.ready && slot.ready->isBuilt())
+        if (slot.ready && !nextStepAhead(slot))
             ready << name;
     return ready;
 }
@@ -438,6 +479,16 @@ void WindowRegistry::buildAhead() {
     for (auto& [name, slot] : m_slots)
         if (slot.ready && !wanted.contains(name))
             letReadyGo(slot);
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        Slot& slot = m_slots.find(wanted[i])->second;
+        // Only the most likely windows keep an image of their figure's size in advance.
+        slot.surfaceAhead = i < kSurfacesAheadAtMost;
+        if (slot.ready && !slot.surfaceAhead)
+            if (canvas::Canvas* surface = surfaceOfWindow(*slot.ready)) {
+                slot.ready->clientArea()->setSurface(nullptr);
+                delete surface;
+            }
+    }
     for (const QString& name : wanted) {
         Slot& slot = m_slots.find(name)->second;
         const Form* form = formOf(slot);
@@ -445,17 +496,59 @@ void WindowRegistry::buildAhead() {
         if (!layout)
             continue;
         const BuiltFor now = builtFor(layout);
-        if (slot.ready && slot.readyFor == now && slot.ready->isBuilt())
+        if (slot.ready && slot.readyFor == now && !nextStepAhead(slot))
             continue;
         if (!slot.ready || slot.readyFor != now) {
             letReadyGo(slot);
             slot.ready = new toolkit::LiveWindow(*layout, nullptr, toolkit::Building::InSlices);
             slot.readyFor = now;
         }
-        slot.ready->buildFor(kSlice);
+        switch (*nextStepAhead(slot)) {
+            case StepAhead::Controls:
+                slot.ready->buildFor(kSlice);
+                break;
+            case StepAhead::Surface:
+                addSurface(*slot.ready);
+                break;
+            case StepAhead::NativeWindow:
+                slot.ready->winId();
+                // Told before it is mapped, as showing it would tell it.
+                if (layout->maximized)
+                    slot.ready->setWindowState(slot.ready->windowState() | Qt::WindowMaximized);
+                break;
+        }
         m_idle.start(0);
         return;
     }
+}
+
+std::optional<WindowRegistry::StepAhead> WindowRegistry::nextStepAhead(const Slot& slot) const {
+    const toolkit::LiveWindow& window = *slot.ready;
+    if (!window.isBuilt())
+        return StepAhead::Controls;
+    // The surface's image is made at idle too: at the click, a new image of the screen's size
+    // would be mapped and filled page after page, the window unloaded still holding the old one.
+    if (slot.surfaceAhead && window.layout().drawing && !surfaceOfWindow(window))
+        return StepAhead::Surface;
+    // Its native window as well, while no screen reader listens: a native window is among the
+    // application's windows that a screen reader is shown, hidden or not.
+    if (!screenReaders().listening() && window.isWindow() &&
+        window.layout().style != toolkit::WindowStyle::Companion &&
+        !window.testAttribute(Qt::WA_WState_Created))
+        return StepAhead::NativeWindow;
+    return std::nullopt;
+}
+
+void WindowRegistry::accessibilityActiveChanged(bool active) {
+    if (!active)
+        return;
+    // A screen reader has come: the windows built in advance with their native windows would be
+    // among the windows it is shown. They are built again without.
+    for (auto& [name, slot] : m_slots)
+        if (slot.ready && slot.ready->testAttribute(Qt::WA_WState_Created))
+            letReadyGo(slot);
+    if (m_foresight)
+        m_idle.start(kQuiet);
 }
 
 void WindowRegistry::handlersReturned() {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "app/form.h"
 
@@ -23,7 +25,7 @@ QString toString(WindowEvent event);
 // Which window is active is the registry's call: it changes when Show activates a window or when
 // the pupil presses in a window; platform activation reports only count when they are not the
 // echo of our own Show.
-class WindowRegistry : public QObject, public Navigator {
+class WindowRegistry : public QObject, public Navigator, private QAccessible::ActivationObserver {
     Q_OBJECT
 public:
     WindowRegistry();
@@ -79,6 +81,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void accessibilityActiveChanged(bool active) override;
+
+private:
     class Events;
     // Marks a handler, Show or Unload as running: the program's end is decided only when the
     // outermost one returns, since a handler may unload the last window and show the next one
@@ -118,6 +123,7 @@ private:
         // Built in advance, hidden, not loaded; `readyFor` says for what.
         QPointer<toolkit::LiveWindow> ready;
         BuiltFor readyFor;
+        bool surfaceAhead = false;  // its figure's surface is made in advance too
     };
 
     Form* formOf(const Slot& slot) const;
@@ -127,6 +133,9 @@ private:
     BuiltFor builtFor(const toolkit::WindowLayout* layout) const;
     void create(Slot& slot);
     void buildAhead();
+    // What is left to do of a window built in advance; none once it is ready to be shown.
+    enum class StepAhead { Controls, Surface, NativeWindow };
+    std::optional<StepAhead> nextStepAhead(const Slot& slot) const;
     void letReadyGo(Slot& slot);
     // Lights on the companion figure what the text under the pupil's pointer or focus names.
     void watchStatements(toolkit::LiveWindow& window, const WindowLinks& links);

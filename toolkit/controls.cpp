@@ -217,11 +217,18 @@ TextBox::TextBox(const ControlLayout& layout, DragHost* dragHost, QWidget* paren
 void TextBox::setText(const QString& text) {
     const bool changed = text != m_text;
     m_text = text;
-    setPlainText(displayText(text));
-    // A line keeps the glyphs it was laid out with: else its layout lets them go and the first
-    // paint shapes every line a second time.
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        block.layout()->setCacheEnabled(true);
+    // The same text again in a box the pupil has not touched (no selection, nothing scrolled) is
+    // already shown as it would be: laid out again, every line would be shaped once more.
+    const QTextCursor cursor = textCursor();
+    const bool untouched = cursor.position() == 0 && !cursor.hasSelection() &&
+                           verticalScrollBar()->value() == 0 && horizontalScrollBar()->value() == 0;
+    if (changed || !untouched) {
+        setPlainText(displayText(text));
+        // A line keeps the glyphs it was laid out with: else its layout lets them go and the
+        // first paint shapes every line a second time.
+        for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+            block.layout()->setCacheEnabled(true);
+    }
     updateAccessibleName();
     if (m_use == TextUse::Message && changed && !text.isEmpty()) {
         // Said once the window is there to be heard, not while it is still being built.

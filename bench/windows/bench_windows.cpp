@@ -630,7 +630,12 @@ int main(int argc, char* argv[]) {
     registry.show(menuName());
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
-    const std::size_t heapBefore = mallinfo2().uordblks;
+    // The heap's blocks and the large ones mapped apart from it (the figures' images).
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return double(info.uordblks) + double(info.hblkhd);
+    };
+    const double heapBefore = heapInUse();
     const auto buildStart = Clock::now();
     settle();
     // What the windows built ahead hold, and how long building them took in all, slices and
@@ -638,17 +643,21 @@ int main(int argc, char* argv[]) {
     std::printf("built in advance with the main menu open: %lld windows in %.1f ms, %.1f MiB\n",
                 qlonglong(registry.readyWindows().size()),
                 std::chrono::duration<double, std::milli>(Clock::now() - buildStart).count(),
-                (double(mallinfo2().uordblks) - double(heapBefore)) / (1024.0 * 1024.0));
+                (heapInUse() - heapBefore) / (1024.0 * 1024.0));
     const QString family = toolkit::screenFamily(toolkit::StoredFont{}.family);
     std::vector<Change> changes = discover(registry);
     // Threads keep what they counted until a dump: the start-up's go here, not to the first change.
     if (counting)
         CALLGRIND_DUMP_STATS_AT("start-up");
     // Columns: the program, the floor built at the click, the floor built in advance (only
-    // shown at the click), and the program's ratios to each.
+    // shown at the click), medians of the runs, and the medians of the program's ratios to each
+    // in the same run.
     std::printf("%-52s %9s %9s %9s %6s %6s\n", "change (medians of runs, ms)", "program", "floor",
                 "ready", "ratio", "/ready");
     double worst = 0, worstReady = 0;
+    // Against the floor built in advance, over the changes that show a window (a change that
+    // only closes one has nothing to paint).
+    std::vector<double> showingToReady;
     // One part of a name chooses every change whose name holds it; names joined by '|' choose
     // those changes exactly.
     const QStringList wanted = filter.split(QLatin1Char('|'), Qt::SkipEmptyParts);
@@ -658,28 +667,55 @@ int main(int argc, char* argv[]) {
             continue;
         catchShots(registry, log, change);
         std::vector<double> own, floor, ready;
-        for (int i = 0; i < runs; ++i) {
-            prepare(registry, change);
-            if (counting)
-                g_countAs = (QStringLiteral("program ") + change.label).toUtf8();
-            own.push_back(timed(log, [&] { change.click(registry); }));
-            backToMenu(registry);
-            if (counting)
-                g_countAs = (QStringLiteral("floor ") + change.label).toUtf8();
-            floor.push_back(floorRun(log, change, family));
-            if (!counting)
+        // The three one after the other, in turn first, and each run's ratios taken from those
+        // three alone: the machine's load, which drifts from run to run, weighs on all alike.
+        const std::function<void()> measures[] = {
+            [&] {
+                prepare(registry, change);
+                if (counting)
+                    g_countAs = (QStringLiteral("program ") + change.label).toUtf8();
+                own.push_back(timed(log, [&] { change.click(registry); }));
+                backToMenu(registry);
+            },
+            [&] {
+                if (counting)
+                    g_countAs = (QStringLiteral("floor ") + change.label).toUtf8();
+                floor.push_back(floorRun(log, change, family));
+            },
+            [&] {
+                if (counting)
+                    g_countAs = (QStringLiteral("ready ") + change.label).toUtf8();
                 ready.push_back(builtFloorRun(log, change, family));
+            }};
+        std::vector<double> toFloor, toReady;
+        for (int i = 0; i < runs; ++i) {
+            for (int k = 0; k < 3; ++k)
+                measures[(i + k) % 3]();
+            toFloor.push_back(own.back() / floor.back());
+            toReady.push_back(own.back() / ready.back());
         }
-        const double ratio = median(own) / median(floor);
-        const double ratioReady = counting ? 0 : median(own) / median(ready);
+        const double ratio = median(toFloor);
+        const double ratioReady = median(toReady);
         worst = std::max(worst, ratio);
         worstReady = std::max(worstReady, ratioReady);
+        if (!change.shown.empty())
+            showingToReady.push_back(ratioReady);
         std::printf("%-52s %9.2f %9.2f %9.2f %6.2f %6.2f\n", qUtf8Printable(change.label),
-                    median(own), median(floor), counting ? 0.0 : median(ready), ratio, ratioReady);
+                    median(own), median(floor), median(ready), ratio, ratioReady);
         std::fflush(stdout);
     }
     std::printf("runs: %d; worst ratio %.2f, to the floor built in advance %.2f\n", runs, worst,
                 worstReady);
+    if (!showingToReady.empty()) {
+        const auto [least, most] =
+            std::minmax_element(showingToReady.begin(), showingToReady.end());
+        std::printf(
+            "the %zu changes that show a window, to the floor built in advance: median "
+            "%.2f, %.2f to %.2f, %lld within 1.1\n",
+            showingToReady.size(), median(showingToReady), *least, *most,
+            qlonglong(std::count_if(showingToReady.begin(), showingToReady.end(),
+                                    [](double r) { return r <= 1.1; })));
+    }
     backToMenu(registry);
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The instructions of every window change and of its floor, counted by callgrind: one run of each.
+# The instructions of every window change and of its two floors (built at the click, built in
+# advance), counted by callgrind: one run of each.
 # A change's count is the sum of its part's summaries over the threads, the instructions every
 # thread ran between the zeroing and the dump; the totals line sums the part's cost lines, which
 # after a zeroing in mid-run still hold costs of work done before it (the same change read 0.13 M
@@ -19,10 +20,13 @@ for file in "$work"/cg.*-*; do
          /^summary:/ { total = $2 }
          END { if (label != "") print label "\t" total }' "$file"
 done | awk -F'\t' '
-    $1 !~ /^(program|floor) / { next }
+    $1 !~ /^(program|floor|ready) / { next }
     { side = substr($1, 1, index($1, " ") - 1); name = substr($1, index($1, " ") + 1)
       if (!(name in seen)) { seen[name] = 1; order[++n] = name }
       count[side, name] += $2 }
-    END { printf "%-52s %10s %10s %6s\n", "change (M instructions)", "program", "floor", "ratio"
+    END { printf "%-52s %10s %10s %10s %6s %6s\n", "change (M instructions)", "program", "floor",
+                 "ready", "ratio", "/ready"
           for (i = 1; i <= n; ++i) { c = order[i]; p = count["program", c]; f = count["floor", c]
-              printf "%-52s %10.2f %10.2f %6.2f\n", c, p / 1e6, f / 1e6, (f > 0 ? p / f : 0) } }'
+              r = count["ready", c]
+              printf "%-52s %10.2f %10.2f %10.2f %6.2f %6.2f\n", c, p / 1e6, f / 1e6, r / 1e6,
+                     (f > 0 ? p / f : 0), (r > 0 ? p / r : 0) } }'
