@@ -117,14 +117,17 @@ owner() {
         done
     done
 }
-while read -r soname; do
-    path=$(ldd "$root/usr/bin/pasapas" | awk -v name="$soname" '$1 == name { print $3 }')
-    [[ -n $path ]] || { fail "$soname, which the program needs, is not on this machine"; continue; }
-    package=$(owner "$path")
-    [[ -n $package ]] || { fail "no installed package holds $path"; continue; }
-    printf '%s\n' "${depends[@]}" | grep -qx "$package" ||
-        fail "the program needs $soname from $package, which Depends does not name"
-done < <(objdump -p "$root/usr/bin/pasapas" | awk '$1 == "NEEDED" { print $2 }')
+# The program and the print support it loads at the first print, from its own library folder.
+for binary in usr/bin/pasapas usr/lib/pasapas/plugins/pasapas-printing.so; do
+    while read -r soname; do
+        path=$(ldd "$root/$binary" | awk -v name="$soname" '$1 == name { print $3 }')
+        [[ -n $path ]] || { fail "$soname, which $binary needs, is not on this machine"; continue; }
+        package=$(owner "$path")
+        [[ -n $package ]] || { fail "no installed package holds $path"; continue; }
+        printf '%s\n' "${depends[@]}" | grep -qx "$package" ||
+            fail "$binary needs $soname from $package, which Depends does not name"
+    done < <(objdump -p "$root/$binary" | awk '$1 == "NEEDED" { print $2 }')
+done
 
 # The desktop entry, the metainfo, the program and the icons must name one another.
 entry() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
