@@ -476,6 +476,9 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         if (size_t(column) < open.borderRoom.size())
             format.setBottomPadding(format.bottomPadding() +
                                     std::exchange(open.borderRoom[size_t(column)], 0));
+        // Qt draws a cell's border half over its text: the text keeps clear of the line.
+        format.setTopPadding(std::max(format.topPadding(), format.topBorder() / 2));
+        format.setBottomPadding(std::max(format.bottomPadding(), format.bottomBorder() / 2));
         // The view knows no row height: a row the page makes taller than its text (\trrh, at
         // least or exactly that height) is given it by its cells' bottom padding, which makes
         // up what their lines leave of it.
