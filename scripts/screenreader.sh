@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the program under Orca, the screen reader, in French on a virtual X display, and walks
-# example 1 with the keyboard from the main menu to the mark of its proof: a point of the study
-# put down on another, said before the press; the diagram opened from the menu, one box filled,
-# CONTINUER; every line of the proof filled, VERIFIER and the mark. At each step it waits until
-# Orca has said what a pupil must hear, reading Orca's speech as Orca utters it, and fails on
-# what a pupil must not hear (a role read after every text). What Orca said is left in $ORCA_LOG
+# example 1 with the keyboard from the main menu to the mark of its proof: the keyboard's help and
+# the menus; a point of the study put down on another, said before the press; the diagram opened
+# from the menu, one box filled, CONTINUER; every line of the proof filled, VERIFIER and the mark.
+# At each step it waits until Orca has said what a pupil must hear, reading Orca's speech as Orca
+# utters it, and fails on what a pupil must not hear (a role read after every text). What Orca said is left in $ORCA_LOG
 # when that is set. Exits 77 (skipped) when Orca cannot run here.
 #   bash scripts/screenreader.sh build/pasapas
 set -u
@@ -120,9 +120,16 @@ dbus-run-session -- bash -c '
   heard "SOMMAIRE"
   # Said once, when the first window opens, while the program builds the next ones ahead.
   heard "F1 : aide au clavier"
+  # The help, read as text (never_said below).
+  key F1; heard "F1 : cette aide"
+  key Escape
+  focus "^SOMMAIRE$"
 
   # The study: the cross put on the point just placed says that a new point would hide it.
   key alt+1; heard "EXEMPLE 1"
+  # From menu to menu, the first entry of the menu opened (in the plural in the second example).
+  key Right; heard "Etudes de figures"
+  key Left; heard "Etude de figures"
   key e
   focus "^EXEMPLE 1$"
   key_to Tab "figure : curseur" 6

@@ -2,6 +2,7 @@
 #include "toolkit/accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextBlock>
@@ -10,6 +11,7 @@
 #include <algorithm>
 
 #include "toolkit/controls.h"
+#include "toolkit/keyboardhelp.h"
 #include "toolkit/livewindow.h"
 
 namespace toolkit {
@@ -250,6 +252,20 @@ public:
     }
 };
 
+// The keyboard's help is text to read, a paragraph, as a box is: a read-only field would be read
+// "lecture seule texte" after it.
+class HelpTextAccessible : public QAccessibleWidget {
+public:
+    explicit HelpTextAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Paragraph) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.readOnly = false;
+        s.multiLine = true;
+        return s;
+    }
+};
+
 // A picture that names nothing (the title picture, the arrows, the decorations) or a line: nothing
 // for a screen reader to say, nor to stop on.
 class DecorationAccessible : public QAccessibleWidget {
@@ -297,6 +313,9 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return new PageViewAccessible(static_cast<RichTextView*>(object));
     if (className == QLatin1String("toolkit::LiveWindow"))
         return new LiveWindowAccessible(widget);
+    if (className == QLatin1String("QPlainTextEdit") &&
+        object->objectName() == QLatin1String(kKeyboardHelpText))
+        return new HelpTextAccessible(widget);
     if ((className == QLatin1String("toolkit::PictureControl") && widget->toolTip().isEmpty()) ||
         className == QLatin1String("toolkit::LineControl"))
         return new DecorationAccessible(widget);
@@ -314,6 +333,16 @@ bool inWindowNeverShown(const QObject* object) {
     return type != Qt::Popup && type != Qt::ToolTip && !top->windowHandle();
 }
 
+// Whether this is the focus given to a control while a menu is open, which keeps the keys: Qt
+// gives it back to the window's control as the arrows go from one menu to the next, with the new
+// menu open already. Told of it, a screen reader leaves the menu's first entry unsaid.
+bool focusUnderAnOpenMenu(const QAccessibleEvent& event) {
+    if (event.type() != QAccessible::Focus || !event.object() || !event.object()->isWidgetType())
+        return false;
+    const auto* widget = static_cast<const QWidget*>(event.object());
+    return QApplication::activePopupWidget() && widget->window()->windowType() != Qt::Popup;
+}
+
 QAccessible::UpdateHandler g_handlerBefore = nullptr;
 
 // A screen reader knows a window from when it shows, and reads it afresh then; what happens in
@@ -322,7 +351,7 @@ QAccessible::UpdateHandler g_handlerBefore = nullptr;
 // whole windows built ahead would swamp it: past fifty waiting, it drops every notification
 // away from the focus, the pupil's own news among them.
 void tellScreenReaders(QAccessibleEvent* event) {
-    if (inWindowNeverShown(event->object()))
+    if (inWindowNeverShown(event->object()) || focusUnderAnOpenMenu(*event))
         return;
     if (g_handlerBefore)
         return g_handlerBefore(event);

@@ -60,7 +60,10 @@ void showKeyboardHelp(LiveWindow& window) {
     const QPointer<QDialog> dialog = new QDialog(&window);
     dialog->setWindowTitle(QStringLiteral("Aide au clavier"));
     auto* column = new QVBoxLayout(dialog);
-    auto* text = new QPlainTextEdit(keyboardHelpFor(window), dialog);
+    // Named before it holds its text: the way screen readers read it is chosen at its first news.
+    auto* text = new QPlainTextEdit(dialog);
+    text->setObjectName(QLatin1String(kKeyboardHelpText));
+    text->setPlainText(keyboardHelpFor(window));
     text->setReadOnly(true);
     text->setAccessibleName(text->toPlainText().simplified());
     text->setMinimumSize(480, 260);

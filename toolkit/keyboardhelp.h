@@ -14,6 +14,9 @@ QString keyboardHelpFor(LiveWindow& window);
 // Shows that help over the window, until Escape, Enter or its button closes it.
 void showKeyboardHelp(LiveWindow& window);
 
+// The object name of the help's text, which screen readers read as a paragraph.
+inline constexpr char kKeyboardHelpText[] = "keyboardHelpText";
+
 // Said once in a run, when the first window opens, for a pupil who does not see the screen.
 inline const QString kKeyboardHelpHint = QStringLiteral("F1 : aide au clavier");
 

@@ -465,7 +465,7 @@ private Q_SLOTS:
         QCOMPARE(view.textCursor().position(), 17);
     }
 
-    // F1 lists the keys of the window it is pressed in, and only those it has.
+    // F1 lists the keys of the window it is pressed in, and only those it has, as text to read.
     void keyboardHelp_data() {
         QTest::addColumn<QString>("window");
         QTest::addColumn<QStringList>("has");
@@ -489,9 +489,15 @@ private Q_SLOTS:
             k.registry.show(window);
         QVERIFY(k.waitActive(window));
         QString shown;
-        QTimer::singleShot(0, [&shown] {
+        QAccessible::Role role = QAccessible::NoRole;
+        QAccessible::State state;
+        QTimer::singleShot(0, [&] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                shown = dialog->findChild<QPlainTextEdit*>()->toPlainText();
+                auto* text = dialog->findChild<QPlainTextEdit*>();
+                shown = text->toPlainText();
+                const QAccessibleInterface* read = QAccessible::queryAccessibleInterface(text);
+                role = read->role();
+                state = read->state();
                 QTest::keyClick(dialog->windowHandle(), Qt::Key_Escape);
             }
         });
@@ -500,6 +506,9 @@ private Q_SLOTS:
             QVERIFY2(shown.contains(key), qPrintable(key + " missing in: " + shown));
         for (const QString& key : hasNot)
             QVERIFY2(!shown.contains(key), qPrintable(key + " listed in: " + shown));
+        // Read as a paragraph, not as a field that cannot be typed in.
+        QCOMPARE(role, QAccessible::Paragraph);
+        QVERIFY(!state.readOnly && !state.focusable);
         QVERIFY(!QApplication::activeModalWidget());
     }
 

@@ -74,6 +74,10 @@ usr/share/man/man1/pasapas.1.gz
 usr/share/man/fr/man1/pasapas.1.gz
 usr/share/doc/pasapas/copyright
 usr/share/doc/pasapas/changelog.Debian.gz
+usr/share/doc/pasapas/guide-auteur.md
+usr/share/doc/pasapas/exemple.schema.json
+usr/share/doc/pasapas/exemple7/exemple.json
+usr/share/doc/pasapas/exemple7/exemple7.rtf
 TABLE
 # The pictures are compiled into the program: none is installed beside it.
 ! grep -q '^usr/share/pasapas/.*\.jpg$' "$work/contents" || fail "the package installs a picture the program never reads"
@@ -117,14 +121,17 @@ owner() {
         done
     done
 }
-while read -r soname; do
-    path=$(ldd "$root/usr/bin/pasapas" | awk -v name="$soname" '$1 == name { print $3 }')
-    [[ -n $path ]] || { fail "$soname, which the program needs, is not on this machine"; continue; }
-    package=$(owner "$path")
-    [[ -n $package ]] || { fail "no installed package holds $path"; continue; }
-    printf '%s\n' "${depends[@]}" | grep -qx "$package" ||
-        fail "the program needs $soname from $package, which Depends does not name"
-done < <(objdump -p "$root/usr/bin/pasapas" | awk '$1 == "NEEDED" { print $2 }')
+# The program and the print support it loads at the first print, from its own library folder.
+for binary in usr/bin/pasapas usr/lib/pasapas/plugins/pasapas-printing.so; do
+    while read -r soname; do
+        path=$(ldd "$root/$binary" | awk -v name="$soname" '$1 == name { print $3 }')
+        [[ -n $path ]] || { fail "$soname, which $binary needs, is not on this machine"; continue; }
+        package=$(owner "$path")
+        [[ -n $package ]] || { fail "no installed package holds $path"; continue; }
+        printf '%s\n' "${depends[@]}" | grep -qx "$package" ||
+            fail "$binary needs $soname from $package, which Depends does not name"
+    done < <(objdump -p "$root/$binary" | awk '$1 == "NEEDED" { print $2 }')
+done
 
 # The desktop entry, the metainfo, the program and the icons must name one another.
 entry() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
@@ -161,6 +168,11 @@ if [[ $status -ne 124 ]]; then
     cat "$work/run.log"
     fail "the unpacked program ended with status $status before 3 s"
 fi
+
+# A teacher starts from the seventh example's folder the package carries: it must check sound.
+(cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen timeout -k 2 30 "$root/usr/bin/pasapas" \
+    --verifier "$root/usr/share/doc/pasapas/exemple7") >"$work/verifier.log" 2>&1 ||
+    { cat "$work/verifier.log"; fail "the seventh example the package carries does not check sound"; }
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures check(s) failed"
