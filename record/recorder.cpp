@@ -14,6 +14,7 @@
 
 #include "record/printsupport.h"
 #include "record/savefile.h"
+#include "rtf/decorations.h"
 
 namespace record {
 
@@ -230,6 +231,7 @@ void paintPage(QPagedPaintDevice& device, const QTextDocument& page) {
         painter.save();
         painter.translate(0, -shown.top());
         copy->drawContents(&painter, shown);
+        rtf::paintDecorations(painter, *copy, shown);
         painter.restore();
     }
 }

@@ -125,6 +125,8 @@ QTextCharFormat Reader::charFormat(const CharState& chars) const {
         f.setFontStrikeOut(true);
     if (chars.underline != QTextCharFormat::NoUnderline)
         f.setUnderlineStyle(chars.underline);
+    if (chars.doubleUnderline && chars.underline != QTextCharFormat::NoUnderline)
+        f.setProperty(kDoubleUnderlineProperty, true);
     if (chars.vertical != QTextCharFormat::AlignNormal)
         f.setVerticalAlignment(chars.vertical);
     if (chars.caps != QFont::MixedCase)
@@ -176,14 +178,54 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
         stops.push_back({left, QTextOption::LeftTab});
     std::sort(stops.begin(), stops.end(),
               [](const TabStop& a, const TabStop& b) { return a.twips < b.twips; });
+    // A stop that aligns text on its right (a table of contents' page numbers) beyond the
+    // view's width stands at its edge, as it stands at the margin of the page it was written
+    // for: beyond it, the text after the tab would go to the next line. Room is kept for the
+    // view's frame and the scroll bar a long page brings.
+    const double lineRoom = m_width - 2 * m_document->documentMargin() - 24 * m_scale -
+                            pixels(firstLineStart + std::max(0, para.rightIndent));
     QList<QTextOption::Tab> tabs;
+    QVariantList leaders;
+    bool led = false;
     for (const TabStop& t : stops)
-        if (t.twips > firstLineStart)
-            tabs.append(QTextOption::Tab(pixels(t.twips - firstLineStart), t.type));
+        if (t.twips > firstLineStart) {
+            double position = pixels(t.twips - firstLineStart);
+            if (t.type != QTextOption::LeftTab && position > lineRoom && lineRoom > 0)
+                position = lineRoom;
+            tabs.append(QTextOption::Tab(position, t.type));
+            leaders.append(int(t.leader));
+            led = led || t.leader != TabLeader::None;
+        }
     if (!tabs.isEmpty())
         b.setTabPositions(tabs);
+    if (led)
+        b.setProperty(kTabLeadersProperty, leaders);
     if (auto c = color(para.background))
         b.setBackground(*c);
+    // A border stands at the paragraph's indents; its text keeps the line and its space inside.
+    ParagraphBorders borders;
+    bool bordered = false;
+    for (size_t side = 0; side < borders.size(); ++side) {
+        const BorderLine& line = para.borders[side];
+        if (!line.set || line.kind == BorderKind::None)
+            continue;
+        const double width = std::max(1.0, pixels(line.width == 0 ? 15 : line.width));
+        // A double line is two lines of that width and the gap between them.
+        borders[side] =
+            ParagraphBorder{line.kind == BorderKind::Double ? 3 * width : width, line.kind,
+                            color(line.color).value_or(Qt::black), pixels(line.space)};
+        bordered = true;
+    }
+    if (bordered) {
+        const auto room = [&](size_t side) {
+            return borders[side] ? borders[side]->width + borders[side]->space : 0.0;
+        };
+        b.setTopMargin(b.topMargin() + room(0));
+        b.setLeftMargin(b.leftMargin() + room(1));
+        b.setBottomMargin(b.bottomMargin() + room(2));
+        b.setRightMargin(b.rightMargin() + room(3));
+        setParagraphBorders(b, borders);
+    }
     m_lastBlockFormat.emplace(para, b);
     return b;
 }

@@ -61,6 +61,7 @@ enum class Word {
     NestedTableProperties,
     ListText,
     FieldResult,
+    Attachment,
     // tables
     InTable,
     NestingLevel,
@@ -104,6 +105,14 @@ enum class Word {
     BorderNone,
     BorderWidth,
     BorderColor,
+    BorderSpace,
+    // paragraph borders: top, left, bottom, right, between paragraphs in this order
+    ParagraphBorderTop,
+    ParagraphBorderLeft,
+    ParagraphBorderBottom,
+    ParagraphBorderRight,
+    ParagraphBorderBetween,
+    ParagraphBox,
     // Word 6 and 95 lists
     OldList,
     OldListBody,
@@ -139,6 +148,8 @@ enum class Word {
     // pictures
     PngBlip,
     JpegBlip,
+    MetafileBlip,
+    BitmapBlip,
     OtherBlip,
     PicWidthGoal,
     PicHeightGoal,
@@ -165,6 +176,7 @@ enum class Word {
     Bold,
     Italic,
     Underline,
+    UnderlineDouble,
     UnderlineDotted,
     UnderlineDash,
     UnderlineWave,
@@ -198,6 +210,13 @@ enum class Word {
     TabCenter,
     TabRight,
     TabDecimal,
+    TabBar,
+    LeaderDots,
+    LeaderMiddleDots,
+    LeaderHyphens,
+    LeaderUnderline,
+    LeaderThickLine,
+    LeaderEquals,
     ParaBackColor,
 };
 

@@ -2,6 +2,8 @@
 // The text as it enters the document: runs of one format, decoded from their code page or
 // their symbol font, in paragraphs; a paragraph too long for the view is continued in a new
 // one.
+#include <QFontMetricsF>
+#include <QTextBlock>
 #include <algorithm>
 #include <optional>
 
@@ -273,6 +275,8 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     if (const QTextBlockFormat ending = shownBlockFormat(g.para, continuation);
         m_cursor.blockFormat() != ending)
         m_cursor.setBlockFormat(ending);
+    if (continuation == Continuation::Ends)
+        joinBox();
     if (m_paragraphs >= kMaxRichTextParagraphs) {
         m_full = true;
         return;
@@ -286,6 +290,8 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     const QTextCharFormat chars = charFormat(g.chars);
     if (m_cursor.blockCharFormat() != chars)
         m_cursor.setBlockCharFormat(chars);
+    if (continuation == Continuation::Ends)
+        keepHeightAfterTable();
     m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), chars);
     ++m_paragraphs;
     addHeight(charHeight(g.chars) + pixels(g.para.spaceBefore + g.para.spaceAfter));
@@ -293,6 +299,37 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
     m_paragraphHeight = 0;
     m_paragraphRuns = 0;
     m_endsWithBlank = false;
+}
+
+void Reader::keepHeightAfterTable() {
+    const QTextBlock block = m_cursor.block();
+    if (!m_lastTable || block.length() != 1 || m_lastTable->lastPosition() + 1 != block.position())
+        return;
+    // The table keeps the paragraph's room below it instead, where the paragraph stands.
+    const QTextBlockFormat paragraph = block.blockFormat();
+    QTextTableFormat format = m_lastTable->format();
+    format.setBottomMargin(format.bottomMargin() + paragraph.topMargin() +
+                           paragraph.bottomMargin() +
+                           QFontMetricsF(block.charFormat().font()).height());
+    m_lastTable->setFormat(format);
+}
+
+void Reader::joinBox() {
+    const QTextBlock block = m_cursor.block();
+    if (!sharesBoxWithPrevious(block))
+        return;
+    const ParagraphBorders borders = paragraphBorders(block.blockFormat());
+    const auto room = [&](size_t side) {
+        return borders[side] ? borders[side]->width + borders[side]->space : 0.0;
+    };
+    // No room is kept between the two for the box's top and bottom, only for a line between.
+    QTextCursor previous(block.previous());
+    QTextBlockFormat upper = previous.blockFormat();
+    upper.setBottomMargin(std::max(0.0, upper.bottomMargin() - room(2)));
+    previous.setBlockFormat(upper);
+    QTextBlockFormat lower = block.blockFormat();
+    lower.setTopMargin(std::max(0.0, lower.topMargin() - room(0)) + room(4));
+    m_cursor.setBlockFormat(lower);
 }
 
 }  // namespace rtf

@@ -3,9 +3,11 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "rtf/reader.h"
 
@@ -34,6 +36,66 @@ void warn(QStringList& warnings, const QString& warning) {
 }
 
 }  // namespace
+
+QByteArray bitmapFile(QByteArrayView dib) {
+    // BITMAPINFOHEADER and its kin, or the older BITMAPCOREHEADER; the colours follow it.
+    if (dib.size() < 12)
+        return {};
+    const quint32 header = qFromLittleEndian<quint32>(dib.data());
+    qint64 colours = 0;
+    if (header == 12) {
+        const int bits = qFromLittleEndian<quint16>(dib.data() + 10);
+        colours = bits <= 8 ? (qint64(1) << bits) * 3 : 0;
+    } else if (header >= 40 && dib.size() >= 40) {
+        const int bits = qFromLittleEndian<quint16>(dib.data() + 14);
+        const quint32 compression = qFromLittleEndian<quint32>(dib.data() + 16);
+        const quint32 used = qFromLittleEndian<quint32>(dib.data() + 32);
+        colours = 4 * (used > 0 ? qint64(used) : bits <= 8 ? qint64(1) << bits : 0);
+        if (header == 40 && (compression == 3 || compression == 6))  // the masks of its colours
+            colours += compression == 3 ? 12 : 16;
+    } else {
+        return {};
+    }
+    const qint64 offset = 14 + qint64(header) + colours;
+    if (offset >= 14 + dib.size() || 14 + dib.size() > std::numeric_limits<qint32>::max())
+        return {};
+    QByteArray file(14, '\0');
+    file[0] = 'B';
+    file[1] = 'M';
+    qToLittleEndian<quint32>(quint32(14 + dib.size()), file.data() + 2);
+    qToLittleEndian<quint32>(quint32(offset), file.data() + 10);
+    file.append(dib.data(), dib.size());
+    return file;
+}
+
+QByteArray bitmapOfMetafile(QByteArrayView metafile) {
+    // A placeable metafile starts with a header of its own before the standard one.
+    qsizetype at = 0;
+    if (metafile.size() >= 22 && qFromLittleEndian<quint32>(metafile.data()) == 0x9AC6CDD7)
+        at = 22;
+    if (metafile.size() < at + 18)
+        return {};
+    at += qsizetype(qFromLittleEndian<quint16>(metafile.data() + at + 2)) * 2;  // its size
+    // Records, each its size in 16-bit words, its function, then its parameters. The pictures
+    // are in those that copy a bitmap to the page: where its DIB starts among the parameters.
+    while (at + 6 <= metafile.size()) {
+        const qint64 words = qFromLittleEndian<quint32>(metafile.data() + at);
+        const quint16 function = qFromLittleEndian<quint16>(metafile.data() + at + 4);
+        if (words < 3 || at + words * 2 > metafile.size() || function == 0)
+            return {};
+        qsizetype dib = 0;
+        if (function == 0x0F43)  // StretchDIBits
+            dib = 6 + 4 + 2 + 8 * 2;
+        else if (function == 0x0B41 && words != (function >> 8) + 3)  // DIBStretchBlt
+            dib = 6 + 4 + 8 * 2;
+        else if (function == 0x0940 && words != (function >> 8) + 3)  // DIBBitBlt
+            dib = 6 + 4 + 6 * 2;
+        if (dib > 0 && dib < words * 2)
+            return bitmapFile(metafile.sliced(at + dib, words * 2 - dib));
+        at += words * 2;
+    }
+    return {};
+}
 
 std::optional<int> hexValue(char c) {
     if (c >= '0' && c <= '9')
@@ -84,13 +146,28 @@ qsizetype PictureData::addHexDigits(QByteArrayView data, qsizetype from) {
 }
 
 std::optional<DecodedPicture> PictureDecoder::decode(PictureData& picture, QStringList& warnings) {
-    if (picture.format != PictureFormat::Png && picture.format != PictureFormat::Jpeg) {
-        warn(warnings, QStringLiteral("a picture in a format other than PNG or JPEG is left out"));
+    if (picture.format == PictureFormat::Metafile || picture.format == PictureFormat::Bitmap) {
+        picture.bytes = picture.format == PictureFormat::Metafile ? bitmapOfMetafile(picture.bytes)
+                                                                  : bitmapFile(picture.bytes);
+        if (picture.bytes.isEmpty()) {
+            warn(warnings,
+                 QStringLiteral(
+                     "a picture in a format other than PNG, JPEG or a bitmap is left out"));
+            return std::nullopt;
+        }
+        picture.format = PictureFormat::Bitmap;
+    }
+    if (picture.format != PictureFormat::Png && picture.format != PictureFormat::Jpeg &&
+        picture.format != PictureFormat::Bitmap) {
+        warn(warnings,
+             QStringLiteral("a picture in a format other than PNG, JPEG or a bitmap is left out"));
         return std::nullopt;
     }
     QBuffer buffer(&picture.bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, picture.format == PictureFormat::Png ? "png" : "jpeg");
+    QImageReader reader(&buffer, picture.format == PictureFormat::Png    ? "png"
+                                 : picture.format == PictureFormat::Jpeg ? "jpeg"
+                                                                         : "bmp");
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty()) {
         warn(warnings, QStringLiteral("a picture could not be decoded"));

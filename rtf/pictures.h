@@ -12,7 +12,9 @@
 // The pictures a page carries: their data as the reader gathers it, and their decoding.
 namespace rtf {
 
-enum class PictureFormat { Unknown, Png, Jpeg, Other };
+// A Windows metafile is shown by the picture it holds, as word processors on Windows write
+// their pasted pictures; a bitmap is a device-independent one, without its file's header.
+enum class PictureFormat { Unknown, Png, Jpeg, Metafile, Bitmap, Other };
 
 struct PictureData {
     PictureFormat format = PictureFormat::Unknown;
@@ -52,5 +54,10 @@ private:
 };
 
 std::optional<int> hexValue(char c);
+
+// A bitmap file (BMP) of the first picture a Windows metafile holds, or of a device-independent
+// bitmap; empty when there is none to be found.
+QByteArray bitmapOfMetafile(QByteArrayView metafile);
+QByteArray bitmapFile(QByteArrayView dib);
 
 }  // namespace rtf

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
@@ -14,6 +15,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
+#include <array>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "rtf/codepages.h"
+#include "rtf/decorations.h"
 #include "rtf/keywords.h"
 #include "rtf/pictures.h"
 #include "rtf/reader.h"
@@ -71,6 +74,7 @@ struct CharState {
     bool strike = false;
     bool hidden = false;
     QTextCharFormat::UnderlineStyle underline = QTextCharFormat::NoUnderline;
+    bool doubleUnderline = false;  // drawn over the document (decorations.h)
     QTextCharFormat::VerticalAlignment vertical = QTextCharFormat::AlignNormal;
     QFont::Capitalization caps = QFont::MixedCase;
     int halfPoints = 24;
@@ -85,13 +89,14 @@ inline constexpr int kMaxTableDepth = 8;
 inline constexpr int kMaxTableColumns = 64;
 
 enum class Merge { None, First, Continue };
-enum class BorderKind { Single, Double, Dotted, Dashed, None };
 
 struct BorderLine {
     bool set = false;
     BorderKind kind = BorderKind::Single;
     int width = 0;  // twips; a hairline when 0
     std::optional<int> color = {};
+    int space = 0;  // twips between a paragraph's border and its text
+    friend bool operator==(const BorderLine&, const BorderLine&) = default;
 };
 
 // A cell as its row defines it, up to its right edge (\cellx).
@@ -128,11 +133,18 @@ enum class BorderTarget {
     RowRight,
     RowInsideHorizontal,
     RowInsideVertical,
+    ParagraphTop,
+    ParagraphLeft,
+    ParagraphBottom,
+    ParagraphRight,
+    ParagraphBetween,
+    ParagraphBox,  // the four sides at once
 };
 
 struct TabStop {
     int twips = 0;
     QTextOption::TabType type = QTextOption::LeftTab;
+    TabLeader leader = TabLeader::None;
     friend bool operator==(const TabStop&, const TabStop&) = default;
 };
 
@@ -174,6 +186,8 @@ struct ParaState {
     bool lineMultiple = false;
     std::vector<TabStop> tabs;
     QTextOption::TabType nextTab = QTextOption::LeftTab;
+    TabLeader nextLeader = TabLeader::None;
+    BorderLine borders[5];  // top, left, bottom, right, between paragraphs alike
     std::optional<int> background;
     std::optional<OldListFormat> oldList;
     bool inTable = false;
@@ -271,6 +285,10 @@ private:
     qsizetype breakAt(qsizetype from) const;
     void endParagraph();
     void newBlock(const Group& g, Continuation continuation = Continuation::Ends);
+    // The paragraph that ends shares the box of the one before it: one line around both.
+    void joinBox();
+    // An empty paragraph just after a table: Qt lays it out inside the table, with no height.
+    void keepHeightAfterTable();
 
     // The tables of fonts and colours, and the formats they give (rtfformats.cpp).
     void fontTableWord(Word word, int value);
@@ -317,10 +335,14 @@ private:
         bool widthsSet = false;
         std::vector<int> grid;           // the columns' right edges, twips
         std::vector<int> verticalStart;  // by column: the row its vertical merge began at
+        // By column: the room the bottom border of the cell's last paragraph takes, which Qt
+        // does not keep in a cell.
+        std::vector<double> borderRoom;
     };
     int paragraphDepth(const ParaState& para) const;
     RowDef& rowDefinition();
-    BorderLine* borderBeingDefined();
+    // The lines the border words that follow describe: a side, or a paragraph's four (\box).
+    std::array<BorderLine*, 4> bordersBeingDefined();
     void tableWord(Word word, int value);
     void enterTableDepth(int depth);
     void openTable();
@@ -412,7 +434,8 @@ private:
     std::optional<ListItem> m_listLevels[10];
 
     std::vector<OpenTable> m_tables;
-    std::vector<RowDef> m_rowDefs;  // by depth, from 1
+    QPointer<QTextTable> m_lastTable;  // the last one closed
+    std::vector<RowDef> m_rowDefs;     // by depth, from 1
     BorderTarget m_borderTarget = BorderTarget::None;
     std::optional<QColor> m_cellBackground;  // of the cell being filled
 

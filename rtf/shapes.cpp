@@ -203,6 +203,12 @@ void Reader::pictureWord(Word word, int value) {
         case Word::JpegBlip:
             p.format = PictureFormat::Jpeg;
             break;
+        case Word::MetafileBlip:
+            p.format = PictureFormat::Metafile;
+            break;
+        case Word::BitmapBlip:
+            p.format = PictureFormat::Bitmap;
+            break;
         case Word::OtherBlip:
             p.format = PictureFormat::Other;
             break;

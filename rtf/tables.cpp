@@ -3,6 +3,7 @@
 // each row's end its columns, merges, borders, shading and padding; tables nested in cells.
 #include <QTextTable>
 #include <algorithm>
+#include <utility>
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -62,25 +63,34 @@ RowDef& Reader::rowDefinition() {
     return m_rowDefs[size_t(depth)];
 }
 
-BorderLine* Reader::borderBeingDefined() {
+std::array<BorderLine*, 4> Reader::bordersBeingDefined() {
     RowDef& def = rowDefinition();
+    BorderLine* paragraph = group().para.borders;
     switch (m_borderTarget) {
         case BorderTarget::None:
-            return nullptr;
+            return {};
         case BorderTarget::CellTop:
         case BorderTarget::CellLeft:
         case BorderTarget::CellBottom:
         case BorderTarget::CellRight:
-            return &def.next.borders[int(m_borderTarget) - int(BorderTarget::CellTop)];
+            return {&def.next.borders[int(m_borderTarget) - int(BorderTarget::CellTop)]};
         case BorderTarget::RowTop:
         case BorderTarget::RowLeft:
         case BorderTarget::RowBottom:
         case BorderTarget::RowRight:
         case BorderTarget::RowInsideHorizontal:
         case BorderTarget::RowInsideVertical:
-            return &def.borders[int(m_borderTarget) - int(BorderTarget::RowTop)];
+            return {&def.borders[int(m_borderTarget) - int(BorderTarget::RowTop)]};
+        case BorderTarget::ParagraphTop:
+        case BorderTarget::ParagraphLeft:
+        case BorderTarget::ParagraphBottom:
+        case BorderTarget::ParagraphRight:
+        case BorderTarget::ParagraphBetween:
+            return {&paragraph[int(m_borderTarget) - int(BorderTarget::ParagraphTop)]};
+        case BorderTarget::ParagraphBox:
+            return {&paragraph[0], &paragraph[1], &paragraph[2], &paragraph[3]};
     }
-    return nullptr;
+    return {};
 }
 
 void Reader::tableWord(Word word, int value) {
@@ -151,8 +161,9 @@ void Reader::tableWord(Word word, int value) {
         case Word::CellBorderRight:
             m_borderTarget =
                 BorderTarget(int(BorderTarget::CellTop) + int(word) - int(Word::CellBorderTop));
-            if (BorderLine* line = borderBeingDefined())
-                *line = BorderLine{.set = true};
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    *line = BorderLine{.set = true};
             break;
         case Word::RowBorderTop:
         case Word::RowBorderLeft:
@@ -162,28 +173,49 @@ void Reader::tableWord(Word word, int value) {
         case Word::RowBorderVertical:
             m_borderTarget =
                 BorderTarget(int(BorderTarget::RowTop) + int(word) - int(Word::RowBorderTop));
-            if (BorderLine* line = borderBeingDefined())
-                *line = BorderLine{.set = true};
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    *line = BorderLine{.set = true};
+            break;
+        case Word::ParagraphBorderTop:
+        case Word::ParagraphBorderLeft:
+        case Word::ParagraphBorderBottom:
+        case Word::ParagraphBorderRight:
+        case Word::ParagraphBorderBetween:
+        case Word::ParagraphBox:
+            m_borderTarget = BorderTarget(int(BorderTarget::ParagraphTop) + int(word) -
+                                          int(Word::ParagraphBorderTop));
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    *line = BorderLine{.set = true};
             break;
         case Word::BorderSingle:
         case Word::BorderDouble:
         case Word::BorderDotted:
         case Word::BorderDashed:
         case Word::BorderNone:
-            if (BorderLine* line = borderBeingDefined())
-                line->kind = word == Word::BorderDouble   ? BorderKind::Double
-                             : word == Word::BorderDotted ? BorderKind::Dotted
-                             : word == Word::BorderDashed ? BorderKind::Dashed
-                             : word == Word::BorderNone   ? BorderKind::None
-                                                          : BorderKind::Single;
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    line->kind = word == Word::BorderDouble   ? BorderKind::Double
+                                 : word == Word::BorderDotted ? BorderKind::Dotted
+                                 : word == Word::BorderDashed ? BorderKind::Dashed
+                                 : word == Word::BorderNone   ? BorderKind::None
+                                                              : BorderKind::Single;
             break;
         case Word::BorderWidth:
-            if (BorderLine* line = borderBeingDefined())
-                line->width = std::clamp(value, 0, 255);
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    line->width = std::clamp(value, 0, 255);
             break;
         case Word::BorderColor:
-            if (BorderLine* line = borderBeingDefined())
-                line->color = value;
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    line->color = value;
+            break;
+        case Word::BorderSpace:
+            for (BorderLine* line : bordersBeingDefined())
+                if (line)
+                    line->space = std::clamp(value, 0, 1440);
             break;
         default:
             break;
@@ -244,6 +276,7 @@ void Reader::closeTable() {
     // Removed with its row's end, a row that never came leaves no empty row behind.
     m_cursor = open.table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
+    m_lastTable = open.table;
     m_tables.pop_back();
 }
 
@@ -320,6 +353,11 @@ void Reader::endCell(int depth) {
     // The cell's last paragraph ends with it.
     m_cursor.setBlockFormat(shownBlockFormat(group().para, Continuation::Ends));
     endListItem(group().para);
+    if (const auto bottom = paragraphBorders(m_cursor.blockFormat())[2]) {
+        OpenTable& open = m_tables.back();
+        open.borderRoom.resize(std::max(open.borderRoom.size(), size_t(open.column) + 1));
+        open.borderRoom[size_t(open.column)] = bottom->width + bottom->space;
+    }
     // The next cell is entered with what it holds: the row's last one leaves no column behind.
     m_tables.back().cellEnded = true;
     m_paragraphStarted = false;
@@ -435,6 +473,12 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         format.setTopPadding(padding(1, 0));
         format.setRightPadding(padding(2, def.gap));
         format.setBottomPadding(padding(3, 0));
+        if (size_t(column) < open.borderRoom.size())
+            format.setBottomPadding(format.bottomPadding() +
+                                    std::exchange(open.borderRoom[size_t(column)], 0));
+        // Qt draws a cell's border half over its text: the text keeps clear of the line.
+        format.setTopPadding(std::max(format.topPadding(), format.topBorder() / 2));
+        format.setBottomPadding(std::max(format.bottomPadding(), format.bottomBorder() / 2));
         // The view knows no row height: a row the page makes taller than its text (\trrh, at
         // least or exactly that height) is given it by its cells' bottom padding, which makes
         // up what their lines leave of it.

@@ -33,6 +33,8 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::CodePage:
         case Word::PngBlip:
         case Word::JpegBlip:
+        case Word::MetafileBlip:
+        case Word::BitmapBlip:
         case Word::OtherBlip:
         case Word::PicWidthGoal:
         case Word::PicHeightGoal:
@@ -108,6 +110,13 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::BorderNone:
         case Word::BorderWidth:
         case Word::BorderColor:
+        case Word::BorderSpace:
+        case Word::ParagraphBorderTop:
+        case Word::ParagraphBorderLeft:
+        case Word::ParagraphBorderBottom:
+        case Word::ParagraphBorderRight:
+        case Word::ParagraphBorderBetween:
+        case Word::ParagraphBox:
             tableWord(word, value);
             break;
         case Word::Cell:
@@ -165,6 +174,15 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::ListText:
             beginListLabel();
+            break;
+        case Word::Attachment:
+            // Its name and the mark that stands for it in the text, in the group around it,
+            // show nothing of the picture, which is not in the page.
+            flushText();
+            g.destination = Destination::Skip;
+            if (m_groups.size() >= 3)
+                m_groups[m_groups.size() - 2].chars.hidden = true;
+            warn(QStringLiteral("a picture kept beside the page, not in it, is left out"));
             break;
         case Word::OldList:
             flushText();
@@ -303,18 +321,27 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::Underline:
             ch.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = false;
+            break;
+        case Word::UnderlineDouble:
+            ch.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = on;
             break;
         case Word::UnderlineDotted:
             ch.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = false;
             break;
         case Word::UnderlineDash:
             ch.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = false;
             break;
         case Word::UnderlineWave:
             ch.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = false;
             break;
         case Word::UnderlineNone:
             ch.underline = QTextCharFormat::NoUnderline;
+            ch.doubleUnderline = false;
             break;
         case Word::Strike:
             ch.strike = on;
@@ -393,8 +420,32 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
             break;
         case Word::TabStop:
             if (twips > 0 && pa.tabs.size() < 64)
-                pa.tabs.push_back({twips, pa.nextTab});
+                pa.tabs.push_back({twips, pa.nextTab, pa.nextLeader});
             pa.nextTab = QTextOption::LeftTab;
+            pa.nextLeader = TabLeader::None;
+            break;
+        case Word::TabBar:
+            // A bar drawn down the paragraph, not a stop: nothing a tab reaches.
+            pa.nextTab = QTextOption::LeftTab;
+            pa.nextLeader = TabLeader::None;
+            break;
+        case Word::LeaderDots:
+            pa.nextLeader = TabLeader::Dots;
+            break;
+        case Word::LeaderMiddleDots:
+            pa.nextLeader = TabLeader::MiddleDots;
+            break;
+        case Word::LeaderHyphens:
+            pa.nextLeader = TabLeader::Hyphens;
+            break;
+        case Word::LeaderUnderline:
+            pa.nextLeader = TabLeader::Underline;
+            break;
+        case Word::LeaderThickLine:
+            pa.nextLeader = TabLeader::ThickLine;
+            break;
+        case Word::LeaderEquals:
+            pa.nextLeader = TabLeader::Equals;
             break;
         case Word::TabCenter:
             pa.nextTab = QTextOption::CenterTab;

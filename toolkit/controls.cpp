@@ -22,6 +22,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 
+#include "rtf/decorations.h"
 #include "rtf/reader.h"
 #include "toolkit/accessibility.h"
 #include "toolkit/pagefile.h"
@@ -702,6 +703,16 @@ void RichTextView::waitAMomentForPage() {
 void RichTextView::resizeEvent(QResizeEvent* event) {
     QTextBrowser::resizeEvent(event);
     fitPictures();
+}
+
+void RichTextView::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    if (!m_read)
+        return;
+    QPainter painter(viewport());
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-scrolled);
+    rtf::paintDecorations(painter, *document(), QRectF(event->rect().translated(scrolled)));
 }
 
 void RichTextView::fitPictures(int from, int to) {

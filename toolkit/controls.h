@@ -199,6 +199,9 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Over the page as Qt draws it, what its layout leaves out: borders, double underlines and
+    // tab leaders.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend class PageReadingJob;

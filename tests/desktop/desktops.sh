@@ -35,19 +35,6 @@ run_case() {
     exit $status' "$program" "$tmp/$name.log" "$here/$script" "$@"
 }
 
-# openbox on that X display, once it manages windows. It names itself on the root window a
-# moment before it hands the keys to the windows that map: a window mapped in that moment is
-# left without them.
-start_openbox() {
-  DISPLAY=$1 openbox >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 50); do
-    DISPLAY=$1 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
-    sleep 0.1
-  done
-  sleep 1
-}
-
 status=0
 
 # ---- X11 at 800 x 600 under openbox: the screen the layouts were drawn for ----

@@ -5,8 +5,9 @@
 //     mkdir -p corpus && build-fuzz/tests/fuzz/rtf_fuzz -dict=tests/fuzz/rtf.dict corpus
 //     content/pages
 // rtf_fuzz reads each input; rtf_fuzz_layout (PASAPAS_FUZZ_LAYOUT) also lays the page out at
-// the width of a wrap-up page's view and paints its first and last screens, as a view would,
-// so that a page whose layout would freeze the window shows as a time-out.
+// the width of a wrap-up page's view and paints its first and last screens as a view would,
+// with what it draws over Qt's layout, so that a page whose layout would freeze the window
+// shows as a time-out.
 #include <QAbstractTextDocumentLayout>
 #include <QByteArrayView>
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rtf/decorations.h"
 #include "rtf/reader.h"
 
 namespace {
@@ -33,6 +35,7 @@ void layOutAndPaint(QTextDocument& page) {
         QPainter painter(&screen);
         painter.translate(0, -top);
         page.drawContents(&painter, QRectF(0, top, kViewWidth, kViewHeight));
+        rtf::paintDecorations(painter, page, QRectF(0, top, kViewWidth, kViewHeight));
     }
 }
 #endif

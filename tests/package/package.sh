@@ -74,6 +74,10 @@ usr/share/man/man1/pasapas.1.gz
 usr/share/man/fr/man1/pasapas.1.gz
 usr/share/doc/pasapas/copyright
 usr/share/doc/pasapas/changelog.Debian.gz
+usr/share/doc/pasapas/guide-auteur.md
+usr/share/doc/pasapas/exemple.schema.json
+usr/share/doc/pasapas/exemple7/exemple.json
+usr/share/doc/pasapas/exemple7/exemple7.rtf
 TABLE
 # The pictures are compiled into the program: none is installed beside it.
 ! grep -q '^usr/share/pasapas/.*\.jpg$' "$work/contents" || fail "the package installs a picture the program never reads"
@@ -164,6 +168,11 @@ if [[ $status -ne 124 ]]; then
     cat "$work/run.log"
     fail "the unpacked program ended with status $status before 3 s"
 fi
+
+# A teacher starts from the seventh example's folder the package carries: it must check sound.
+(cd "$work/elsewhere" && QT_QPA_PLATFORM=offscreen timeout -k 2 30 "$root/usr/bin/pasapas" \
+    --verifier "$root/usr/share/doc/pasapas/exemple7") >"$work/verifier.log" 2>&1 ||
+    { cat "$work/verifier.log"; fail "the seventh example the package carries does not check sound"; }
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures check(s) failed"

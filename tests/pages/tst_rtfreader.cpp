@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -12,8 +13,10 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QTextTable>
+#include <QtEndian>
 #include <QtTest>
 
+#include "rtf/decorations.h"
 #include "rtf/reader.h"
 
 using namespace Qt::StringLiterals;
@@ -146,6 +149,32 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A device-independent bitmap: a BMP file without the file's own header.
+QByteArray dibOf(const QImage& image) {
+    return encoded(image, "BMP").mid(14);
+}
+
+// A Windows metafile of one record before its end, as Windows' editors write the pictures pasted
+// in them: the record copies a bitmap to the page, its parameters given before the bitmap.
+QByteArray metafile(quint16 function, int parameterBytes, const QByteArray& dib) {
+    const auto record = [](quint16 f, QByteArray parameters) {
+        if (parameters.size() % 2)
+            parameters.append('\0');
+        char head[6];
+        qToLittleEndian<quint32>(quint32(3 + parameters.size() / 2), head);
+        qToLittleEndian<quint16>(f, head + 4);
+        return QByteArray(head, 6).append(parameters);
+    };
+    const QByteArray body =
+        record(function, QByteArray(parameterBytes, '\0') + dib) + record(0, QByteArray());
+    QByteArray header(18, '\0');
+    qToLittleEndian<quint16>(1, header.data());
+    qToLittleEndian<quint16>(9, header.data() + 2);
+    qToLittleEndian<quint16>(0x300, header.data() + 4);
+    qToLittleEndian<quint32>(quint32((18 + body.size()) / 2), header.data() + 6);
+    return header + body;
+}
+
 QImage filled(int w, int h, QColor color) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(color);
@@ -166,6 +195,85 @@ QByteArray repeated(const QByteArray& piece, qsizetype times) {
     for (qsizetype i = 0; i < times; ++i)
         out += piece;
     return out;
+}
+
+// The page as its view and paper show it: laid out at this width, drawn by Qt, then what Qt's
+// layout leaves out drawn over it.
+QImage painted(QTextDocument& document, int width) {
+    document.setTextWidth(width);
+    QImage image(document.size().toSize(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    document.drawContents(&painter);
+    rtf::paintDecorations(painter, document, QRectF(QPointF(), document.size()));
+    return image;
+}
+
+bool dark(const QImage& image, int x, int y) {
+    return image.rect().contains(x, y) && qGray(image.pixel(x, y)) < 160;
+}
+
+// Where a word's line stands in the document, and the line itself.
+struct WordAt {
+    QTextBlock block;
+    QTextLine line;
+    QPointF origin;  // of the block's lines
+    int start = 0;   // in the block
+};
+
+std::optional<WordAt> wordAt(const QTextDocument& document, const QString& word) {
+    const QTextCursor found = document.find(word);
+    if (found.isNull())
+        return std::nullopt;
+    const QTextBlock block = found.block();
+    const int start = found.selectionStart() - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(start);
+    return WordAt{block, line, document.documentLayout()->blockBoundingRect(block).topLeft(),
+                  start};
+}
+
+// The lines drawn across the column under the middle of a word, from its baseline down to the
+// next paragraph's text.
+int linesUnder(const QImage& image, const QTextDocument& document, const QString& word) {
+    const std::optional<WordAt> at = wordAt(document, word);
+    if (!at)
+        return -1;
+    const int x =
+        int(at->origin.x() +
+            (at->line.cursorToX(at->start) + at->line.cursorToX(at->start + int(word.size()))) / 2);
+    const int from = int(at->origin.y() + at->line.y() + at->line.ascent()) + 1;
+    int to = image.height();
+    for (QTextBlock next = at->block.next(); next.isValid(); next = next.next())
+        if (const double top = document.documentLayout()->blockBoundingRect(next).top();
+            next.length() > 1 && top > from) {
+            to = int(top);
+            break;
+        }
+    int lines = 0;
+    for (int y = from; y < to; ++y)
+        lines += dark(image, x, y) && !dark(image, x, y - 1);
+    return lines;
+}
+
+// The marks drawn between a paragraph's first tab and what follows it, along the baseline.
+int leaderMarks(const QImage& image, const QTextDocument& document, const QString& word) {
+    const std::optional<WordAt> at = wordAt(document, word);
+    if (!at)
+        return -1;
+    const int tab = int(at->block.text().indexOf(u'\t'));
+    const int from = int(at->origin.x() + at->line.cursorToX(tab)) + 1;
+    const int to = int(at->origin.x() + at->line.cursorToX(tab + 1)) - 1;
+    const int baseline = int(at->origin.y() + at->line.y() + at->line.ascent());
+    int marks = 0;
+    bool inMark = false;
+    for (int x = from; x < to; ++x) {
+        bool column = false;
+        for (int y = baseline - int(at->line.ascent() * 0.6); y <= baseline + 2; ++y)
+            column = column || dark(image, x, y);
+        marks += column && !inMark;
+        inMark = column;
+    }
+    return marks;
 }
 
 }  // namespace
@@ -202,6 +310,11 @@ private Q_SLOTS:
     void noteSeries();
     void rowHeights_data();
     void rowHeights();
+    void decorationsDrawn_data();
+    void decorationsDrawn();
+    void emptyParagraphBesideTable_data();
+    void emptyParagraphBesideTable();
+    void rightStopBeyondTheView();
     void pagesMadeByTheirPrograms_data();
     void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
@@ -548,7 +661,24 @@ void RichTextReaderTest::pictures_data() {
         << QColor() << "";
     QTest::newRow("two pictures") << rtf(group + "{\\pict\\jpegblip " + jpeg + "}") << 1.0
                                   << QList<QSize>{{40, 20}, {40, 20}} << QColor(Qt::red) << "";
-    QTest::newRow("other format") << rtf("{\\pict\\wmetafile8 0100090000}") << 1.0 << QList<QSize>{}
+    const QByteArray dib = dibOf(filled(40, 20, Qt::red));
+    QTest::newRow("a bitmap in a metafile, as WordPad writes it")
+        << rtf("{\\pict\\wmetafile8\\picw1058\\pich529\\picwgoal900\\pichgoal450 " +
+               metafile(0x0F43, 22, dib).toHex() + "}")
+        << 1.0 << QList<QSize>{{60, 30}} << QColor(Qt::red) << "";
+    QTest::newRow("a bitmap in a metafile, stretched")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0B41, 20, dib).toHex() + "}") << 1.0
+        << QList<QSize>{{40, 20}} << QColor(Qt::red) << "";
+    QTest::newRow("a device-independent bitmap")
+        << rtf("{\\pict\\dibitmap0 " + dib.toHex() + "}") << 1.0 << QList<QSize>{{40, 20}}
+        << QColor(Qt::red) << "";
+    QTest::newRow("a metafile that only draws")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0213, 4, QByteArray()).toHex() + "}") << 1.0
+        << QList<QSize>{} << QColor() << "other than PNG";
+    QTest::newRow("a metafile cut short")
+        << rtf("{\\pict\\wmetafile8 " + metafile(0x0F43, 22, dib).toHex().left(200) + "}") << 1.0
+        << QList<QSize>{} << QColor() << "other than PNG";
+    QTest::newRow("other format") << rtf("{\\pict\\emfblip 0100090000}") << 1.0 << QList<QSize>{}
                                   << QColor() << "other than PNG";
     QTest::newRow("no format") << rtf("{\\pict " + png + "}") << 1.0 << QList<QSize>{} << QColor()
                                << "other than PNG";
@@ -782,6 +912,10 @@ void RichTextReaderTest::fieldsAndDestinations_data() {
     QTest::newRow("a link's text, its result without a star")
         << QByteArray("Voir {\\field{\\*\\fldinst HYPERLINK x}{\\fldrslt le site}}.")
         << "Voir le site.";
+    QTest::newRow("a picture kept beside the page, and its mark")
+        << QByteArray(
+               "Avant {{\\NeXTGraphic triangle.png \\width4000 \\height3000\n}\\'ac}apr\\'e8s.")
+        << "Avant après.";
     for (const char* word :
          {"generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl"})
         QTest::addRow("\\%s without its star", word)
@@ -1006,8 +1140,121 @@ void RichTextReaderTest::rowHeights() {
     QVERIFY2(row >= least && row <= most, qPrintable(QString::number(row)));
 }
 
-// Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources): the
-// paragraphs each must show, in their order, whole, as the program that wrote it shows them.
+// Borders, double underlines and tab leaders, which Qt's layout does not draw, drawn over it.
+void RichTextReaderTest::decorationsDrawn_data() {
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("lines");   // drawn under the word, down to the next paragraph
+    QTest::addColumn<int>("leader");  // marks between the paragraph's tab and what follows
+
+    QTest::newRow("underlined once")
+        << QByteArray("{\\ul mot} suite\\par\\pard fin") << "mot" << 1 << 0;
+    // The second line stands below the line's descent, as on paper: an empty line under it.
+    QTest::newRow("underlined twice")
+        << QByteArray("{\\uldb mot} suite\\par\\par\\pard fin") << "mot" << 2 << 0;
+    QTest::newRow("underlined twice, then not at all")
+        << QByteArray("{\\uldb un \\ulnone mot} suite\\par\\pard fin") << "mot" << 0 << 0;
+    QTest::newRow("a rule under a title")
+        << QByteArray("\\brdrb\\brdrs\\brdrw30\\brsp40 Titre\\par\\pard fin") << "Titre" << 1 << 0;
+    QTest::newRow("a double rule")
+        << QByteArray("\\brdrb\\brdrdb\\brdrw15 Titre\\par\\pard fin") << "Titre" << 2 << 0;
+    QTest::newRow("two paragraphs in one box: no line between them")
+        << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "un" << 0 << 0;
+    QTest::newRow("the box closes under its last paragraph")
+        << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "deux" << 1 << 0;
+    QTest::newRow("a box with a line between its paragraphs")
+        << QByteArray("\\box\\brdrs\\brdrbtw\\brdrs un\\par deux\\par\\pard fin") << "un" << 1 << 0;
+    QTest::newRow("each cell its own box")
+        << QByteArray(
+               "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\brdrb\\brdrs\\brdrw20 gauche"
+               "\\cell droite\\cell\\row\\pard fin")
+        << "gauche" << 1 << 0;
+    QTest::newRow("dotted leader to a stop")
+        << QByteArray("\\tldot\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0 << 10;
+    QTest::newRow("hyphens to a right stop")
+        << QByteArray("\\tqr\\tlhyph\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0
+        << 10;
+    QTest::newRow("a line to a stop")
+        << QByteArray("\\tlul\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0 << 1;
+    QTest::newRow("no leader") << QByteArray("\\tx4000 Chapitre\\tab 3\\par\\pard fin")
+                               << "Chapitre" << 0 << 0;
+    QTest::newRow("a leader on another stop than the one reached")
+        << QByteArray("\\tx2500\\tldot\\tx4000 Chapitre\\tab 3\\par\\pard fin") << "Chapitre" << 0
+        << 0;
+}
+
+void RichTextReaderTest::decorationsDrawn() {
+    QFETCH(QByteArray, body);
+    QFETCH(QString, word);
+    QFETCH(int, lines);
+    QFETCH(int, leader);
+    const rtf::RichText page = readRichText(::page(body));
+    QVERIFY(page.document);
+    const QImage image = painted(*page.document, 400);
+    QCOMPARE(linesUnder(image, *page.document, word), lines);
+    const int marks = leaderMarks(image, *page.document, word);
+    if (leader == 0)
+        QCOMPARE(marks, leader);
+    else
+        QVERIFY2(marks >= leader, qPrintable(QString::number(marks)));
+}
+
+// An empty paragraph beside a table is as tall as it is elsewhere, though Qt lays out those
+// just before and after a table inside it.
+void RichTextReaderTest::emptyParagraphBesideTable_data() {
+    QTest::addColumn<QByteArray>("empty");  // the page with an empty paragraph where %1 stands
+    const QByteArray table = "\\trowd\\cellx2000\\pard\\intbl ";
+    QTest::newRow("between two tables")
+        << table + "A\\cell\\row\\pard%1" + table + "B\\cell\\row\\pard Fin.";
+    QTest::newRow("after a table") << table + "A\\cell\\row\\pard%1 B\\par Fin.";
+    QTest::newRow("before a table") << "A\\par%1" + table + "B\\cell\\row\\pard Fin.";
+    QTest::newRow("after a table in a cell") << QByteArray(
+        "\\trowd\\cellx4000\\pard\\intbl\\itap2 A\\nestcell{\\*\\nesttableprops"
+        "\\trowd\\cellx2000\\nestrow}\\pard\\intbl\\itap1%1 B\\cell\\row\\pard Fin.");
+}
+
+void RichTextReaderTest::emptyParagraphBesideTable() {
+    QFETCH(QByteArray, empty);
+    const auto gap = [&](const QByteArray& between) {
+        const rtf::RichText page = readRichText(::page(QByteArray(empty).replace("%1", between)));
+        if (!page.document)
+            return -1.0;
+        page.document->setTextWidth(400);
+        const auto top = [&](const QString& text) {
+            return page.document->documentLayout()
+                ->blockBoundingRect(page.document->find(text).block())
+                .top();
+        };
+        return top(u"B"_s) - top(u"A"_s);
+    };
+    const double without = gap("");
+    const double with = gap("\\par");
+    QVERIFY(without > 0);
+    // One line of the default size, 12 points.
+    QVERIFY2(with - without >= 16 && with - without <= 24,
+             qPrintable(QStringLiteral("%1 against %2").arg(with).arg(without)));
+}
+
+// A page number at a right stop of an A4 page's width stays on its line in a narrower view, at
+// its right edge.
+void RichTextReaderTest::rightStopBeyondTheView() {
+    constexpr double kView = 340;
+    const rtf::RichText page =
+        readRichText(::page("\\tqr\\tldot\\tx9062 Chapitre\\tab 12\\par\\pard fin"),
+                     {.scale = 1, .width = kView});
+    QVERIFY(page.document);
+    // Less the view's frame and a scroll bar.
+    page.document->setTextWidth(kView - 20);
+    const QTextBlock line = page.document->begin();
+    QVERIFY(page.document->documentLayout()->blockBoundingRect(line).isValid());
+    QCOMPARE(line.layout()->lineCount(), 1);
+    const double end = line.layout()->lineAt(0).cursorToX(int(line.text().size()));
+    QVERIFY2(end > kView - 60 && end <= kView - 20, qPrintable(QString::number(end)));
+}
+
+// Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources), and
+// pages written word for word as Word, WordPad and TextEdit write them: the paragraphs each must
+// show, in their order, whole, as the program that wrote it shows them.
 void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("paragraphs");
@@ -1055,6 +1302,47 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
                        u"iDeux angles droits."_s, u"iiQuatre angles droits."_s}
         << 1 << 0 << 2;
+    QTest::newRow("Word: its header left out, a list, a shaded table, a picture, a footnote")
+        << "word-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Définition\t1"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur1. Son sommet principal "
+                       u"est commun aux deux côtés égaux : voir le cours."_s,
+                       u"•\tLes angles à la base sont égaux."_s,
+                       u"•\tLa médiane issue du sommet principal est aussi une hauteur."_s,
+                       u"Triangle"_s,
+                       u"Côtés égaux"_s,
+                       u"isocèle"_s,
+                       u"2"_s,
+                       o,
+                       u"1 Du grec isoskelês."_s}
+        << 1 << 1 << 1;
+    QTest::newRow("WordPad: Word 6 lists, a link, a picture in a metafile")
+        << "wordpad-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur."_s,
+                       u"•\tLes angles à la base sont égaux."_s,
+                       u"•\tLa médiane issue du sommet est aussi une hauteur."_s,
+                       u"1.\tOn trace la hauteur."_s,
+                       u"2.\tOn compare les deux triangles."_s,
+                       u"Souligné, souligné deux fois, le cours."_s,
+                       o,
+                       u"Fin de la leçon."_s}
+        << 0 << 1 << 0;
+    QTest::newRow("TextEdit: paragraphs ended by a backslash, lists, symbols, a table")
+        << "textedit-lesson"
+        << QStringList{u"Le triangle isocèle"_s,
+                       u"Un triangle isocèle a deux côtés de même longueur : voir le cours."_s,
+                       u"\t1.\tLes angles à la base sont égaux."_s,
+                       u"\t2.\tLa médiane issue du sommet principal est aussi une hauteur."_s,
+                       u"\t•\tUn triangle équilatéral est isocèle."_s,
+                       u"À retenir : ∆ABC, ∠B = ∠C."_s,
+                       u"Triangle"_s,
+                       u"Côtés égaux"_s,
+                       u"isocèle"_s,
+                       u"2"_s,
+                       u"Fin de la leçon."_s}
+        << 1 << 0 << 0;
     QTest::newRow("AbiWord: endnotes numbered apart, after the footnotes")
         << "abiword-notes-frames"
         << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°1, et le tour 360°22."_s,

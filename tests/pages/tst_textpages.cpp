@@ -110,6 +110,7 @@ private Q_SLOTS:
     void titleNotCutByTheWindowTop_data();
     void titleNotCutByTheWindowTop();
     void titlePictureIsSilent();
+    void decorationsWhereTheirParagraphIs();
     void aboutBox();
     void introductionClosesWithContinue();
 
@@ -732,6 +733,51 @@ void TextPagesTest::titlePictureIsSilent() {
         QVERIFY(accessible);
         QVERIFY(accessible->state().invisible);
         QCOMPARE(accessible->text(QAccessible::Name), QString());
+    }
+}
+
+// What Qt's layout leaves out of a page, here a rule under a paragraph far down, is drawn in the
+// view where that paragraph stands, however far the page is scrolled.
+void TextPagesTest::decorationsWhereTheirParagraphIs() {
+    QByteArray rtf = "{\\rtf1 ";
+    for (int line = 1; line <= 40; ++line)
+        rtf += "Ligne " + QByteArray::number(line) + "\\par ";
+    rtf += "\\brdrb\\brdrs\\brdrw45 Sous la r\\'e8gle\\par\\pard Fin.}";
+    QVERIFY(QDir().mkpath(userFolder()));
+    QVERIFY(write(userFolder() + u"/exemple3.rtf"_s, rtf));
+    app::WindowRegistry registry;
+    program::registerAllForms(registry);
+    registry.show(u"exemple3s"_s);
+    toolkit::RichTextView* view = pageView(registry, u"exemple3s"_s);
+    QVERIFY(view);
+    QScrollBar* scroll = view->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    const QTextBlock ruled = view->document()->find(u"Sous la"_s).block();
+    const double ruleBottom = view->document()->documentLayout()->blockBoundingRect(ruled).bottom();
+    for (const int at : {0, scroll->maximum() / 2, scroll->maximum()}) {
+        scroll->setValue(at);
+        const QImage shown = view->viewport()->grab().toImage();
+        // Rows with a dark run across most of the view: the rule's, and only where it stands.
+        QList<int> rows;
+        for (int y = 0; y < shown.height(); ++y) {
+            int run = 0;
+            int longest = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                run = qGray(shown.pixel(x, y)) < 128 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            if (longest > shown.width() * 2 / 3)
+                rows << y;
+        }
+        const double expected = ruleBottom - at;
+        if (expected < 0 || expected > shown.height() + 3) {
+            QVERIFY2(rows.isEmpty(), qPrintable(QString::number(rows.value(0))));
+            continue;
+        }
+        QVERIFY(!rows.isEmpty());
+        for (const int y : std::as_const(rows))
+            QVERIFY2(std::abs(y - expected) <= 4,
+                     qPrintable(QStringLiteral("%1 against %2").arg(y).arg(expected)));
     }
 }
 

@@ -29,6 +29,7 @@
 #include "record/record.h"
 #include "record/recorder.h"
 #include "record/savefile.h"
+#include "rtf/reader.h"
 #include "tests/support/program.h"
 #include "toolkit/controls.h"
 #include "toolkit/livewindow.h"
@@ -154,6 +155,19 @@ QImage pdfPage(const QString& path, int dpi) {
     QImage page(base + QStringLiteral(".png"));
     QFile::remove(base + QStringLiteral(".png"));
     return page;
+}
+
+// The longest run of dark pixels in any row of the picture.
+int longestDarkRun(const QImage& image) {
+    int longest = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            run = qGray(image.pixel(x, y)) < 128 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
 }
 
 bool isA4OnePage(const QString& info) {
@@ -734,6 +748,27 @@ private Q_SLOTS:
             !missingInOrder(text, {"Exemple 1", "les médiatrices", "Considérer un triangle ABC."}),
             qPrintable(text));
         QVERIFY(pdfInfo(folder() + "/page.pdf").contains("(A4)"));
+    }
+
+    // What Qt's layout leaves out of a page, here a rule under its title, is on paper too.
+    void wrapUpPageDecorationsPrinted() {
+        for (const bool ruled : {false, true}) {
+            const QByteArray rtf = QByteArray("{\\rtf1 ") +
+                                   (ruled ? "\\brdrb\\brdrs\\brdrw45 " : "") +
+                                   "Titre\\par\\pard Fin.}";
+            const rtf::RichText page = rtf::readRichText(rtf);
+            QVERIFY(page.document);
+            const QString path = folder() + "/regle.pdf";
+            {
+                QPdfWriter writer(path);
+                writer.setPageSize(QPageSize(QPageSize::A4));
+                record::paintPage(writer, *page.document);
+            }
+            const QImage paper = pdfPage(path, 50);
+            QVERIFY(!paper.isNull());
+            // A4 at 50 dots per inch is 413 pixels wide: the rule goes from margin to margin.
+            QCOMPARE(longestDarkRun(paper) > paper.width() / 2, ruled);
+        }
     }
 
     // ---- the dialogs, closed under the record or with their window ----

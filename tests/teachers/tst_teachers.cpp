@@ -306,10 +306,10 @@ void TestTeachers::brokenAndHostileLeftOut() {
         saidOf(QStringLiteral("zv-page-tube")).contains(QStringLiteral("« zv-page-tube.rtf »")),
         qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zu-copie"))
-                 .endsWith(QStringLiteral("sa page « parallelogramme.rtf » a le même nom que celle "
-                                          "de l'exemple « %1 » : donnez-lui un nom qui n'est qu'à "
+                 .endsWith(QStringLiteral("sa page « %1.rtf » a le même nom que celle de "
+                                          "l'exemple « %2 » : donnez-lui un nom qui n'est qu'à "
                                           "elle, celui du dossier par exemple (« zu-copie.rtf »)")
-                               .arg(kTitle)),
+                               .arg(kFolder, kTitle)),
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +13,7 @@
 #include "toolkit/layout.h"
 #include "toolkit/livewindow.h"
 #include "toolkit/presence.h"
+#include "toolkit/scaledstyle.h"
 #include "toolkit/storedcolor.h"
 #include "toolkit/units.h"
 
@@ -313,6 +316,45 @@ private Q_SLOTS:
         }
         QVERIFY2(blended <= 2, qPrintable(QString::number(blended)));
         QCOMPARE(shot.pixel(shot.width() / 2, row), qRgb(0, 0, 0));
+    }
+
+    // The style's own pixels round a menu entry's or a menu title's text grow with the
+    // program: each grows as its text does, so that no entry is elided on a large screen and
+    // titles and entries keep one proportion.
+    void menusGrowWithTheirText_data() {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("scale 2") << 2.0;
+        QTest::newRow("scale 2.4") << 2.4;
+        QTest::newRow("scale 3.6") << 3.6;
+    }
+    void menusGrowWithTheirText() {
+        QFETCH(double, scale);
+        const auto widths = [](double factor) {
+            setScaleFactor(factor);
+            ScaledStyle style(QStringLiteral("fusion"));
+            QMenuBar bar;
+            bar.setStyle(&style);
+            QFont font = bar.font();
+            font.setPointSizeF(font.pointSizeF() * factor);
+            bar.setFont(font);
+            bar.resize(4000, 200);
+            QMenu* menu = bar.addMenu(QStringLiteral("EXEMPLE 1"));
+            menu->setStyle(&style);
+            menu->setFont(font);
+            QAction* entry = menu->addAction(QString::fromUtf8("Rédaction de la démonstration"));
+            const std::pair measured(bar.actionGeometry(menu->menuAction()).width(),
+                                     menu->actionGeometry(entry).width());
+            setScaleFactor(1);
+            return measured;
+        };
+        const auto [title1, entry1] = widths(1.0);
+        const auto [title, entry] = widths(scale);
+        // Text is not laid out quite in proportion to its size.
+        const double least = 0.97 * scale;
+        QVERIFY2(title >= least * title1,
+                 qPrintable(QStringLiteral("title %1 px, %2 at scale 1").arg(title).arg(title1)));
+        QVERIFY2(entry >= least * entry1,
+                 qPrintable(QStringLiteral("entry %1 px, %2 at scale 1").arg(entry).arg(entry1)));
     }
 
     // Space on a box picks it up, Space on another drops it there: the window reports what a
