@@ -155,6 +155,15 @@ void Reader::tableWord(Word word, int value) {
         case Word::CellShading:
             def.next.shading = std::clamp(value, 0, 10000);
             break;
+        case Word::CellTop:
+            def.next.textAt = QTextCharFormat::AlignTop;
+            break;
+        case Word::CellMiddle:
+            def.next.textAt = QTextCharFormat::AlignMiddle;
+            break;
+        case Word::CellBottom:
+            def.next.textAt = QTextCharFormat::AlignBottom;
+            break;
         case Word::CellBorderTop:
         case Word::CellBorderLeft:
         case Word::CellBorderBottom:
@@ -432,6 +441,8 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         QTextTableCellFormat format = tableCell.format().toTableCellFormat();
         if (auto c = cellBackground(cell))
             format.setBackground(*c);
+        if (cell.textAt != QTextCharFormat::AlignTop)
+            format.setVerticalAlignment(cell.textAt);
         const BorderLine* lines[4] = {&cell.borders[0], &cell.borders[1], &cell.borders[2],
                                       &cell.borders[3]};
         // Where a cell says nothing of a side, the row's outer or inner border stands.
