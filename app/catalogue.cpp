@@ -119,6 +119,11 @@ QStringList& teacherFolders() {
     return folders;
 }
 
+Refusals& refusals() {
+    static Refusals said = Refusals::Said;
+    return said;
+}
+
 QString firstFinding(const QString& folder, const authoring::Findings& findings) {
     return QDir(folder).filePath(authoring::toString(findings.front()));
 }
@@ -478,9 +483,15 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
         return line;
     };
     for (const QString& folder : teachers) {
+        const auto line = [](const QString& why) {
+            return QStringLiteral("Exemple laissé de côté : %1").arg(why);
+        };
         const auto refuse = [&](const QString& why) {
-            catalogue.m_refused.push_back(
-                {folder, QStringLiteral("Exemple laissé de côté : %1").arg(why)});
+            catalogue.m_refused.push_back({folder, line(why)});
+        };
+        // A name an earlier example has: nothing in the folder itself shows it.
+        const auto refuseName = [&](const QString& why) {
+            catalogue.m_refused.push_back({folder, line(why), true});
         };
         auto example = std::make_unique<Example>();
         example->id = QDir(folder).dirName();
@@ -490,8 +501,8 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
         const bool named = std::any_of(catalogue.m_examples.begin(), catalogue.m_examples.end(),
                                        [&](const auto& other) { return other->id == example->id; });
         if (named) {
-            refuse(QStringLiteral("%1 : un exemple nommé « %2 » est déjà au menu")
-                       .arg(QDir::toNativeSeparators(folder), example->id));
+            refuseName(QStringLiteral("%1 : un exemple nommé « %2 » est déjà au menu")
+                           .arg(QDir::toNativeSeparators(folder), example->id));
             continue;
         }
         const std::optional<authoring::AuthoredExample> known =
@@ -506,9 +517,9 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
                 continue;
             }
             if (catalogue.add(std::move(example), std::get<QJsonObject>(entry)))
-                refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
-                                      "exemple ; renommez le dossier")
-                           .arg(QDir::toNativeSeparators(folder)));
+                refuseName(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un "
+                                          "autre exemple ; renommez le dossier")
+                               .arg(QDir::toNativeSeparators(folder)));
             continue;
         }
         if (const std::optional<QString> why = pageRefused(folder, known->page)) {
@@ -521,9 +532,9 @@ std::optional<Catalogue> Catalogue::read(const QString& file, const QStringList&
         serveFromMemory(where, *known, std::nullopt,
                         [where] { return authoring::readAuthoredFolder(where); });
         if (catalogue.keep(std::move(example)))
-            refuse(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
-                                  "exemple ; renommez le dossier")
-                       .arg(QDir::toNativeSeparators(folder)));
+            refuseName(QStringLiteral("%1 : ses fenêtres porteraient le nom de celles d'un autre "
+                                      "exemple ; renommez le dossier")
+                           .arg(QDir::toNativeSeparators(folder)));
     }
     return catalogue;
 }
@@ -548,8 +559,9 @@ const Catalogue& catalogue() {
         if (std::optional<Catalogue> read =
                 Catalogue::read(catalogueFile(), teacherFolders(), &error)) {
             // In the default category: the line alone on standard error.
-            for (const RefusedExample& refused : read->refused())
-                qWarning("%s", qUtf8Printable(refused.line));
+            if (refusals() == Refusals::Said)
+                for (const RefusedExample& refused : read->refused())
+                    qWarning("%s", qUtf8Printable(refused.line));
             return std::move(*read);
         }
         toolkit::warnUnreadable(QStringLiteral("catalogue of the examples"), error);
@@ -560,6 +572,10 @@ const Catalogue& catalogue() {
 
 void useCatalogueFile(const QString& file) {
     catalogueFile() = file;
+}
+
+void useRefusals(Refusals said) {
+    refusals() = said;
 }
 
 void useTeacherExampleFolders(const QStringList& folders) {

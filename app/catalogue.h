@@ -59,6 +59,9 @@ struct Example {
 struct RefusedExample {
     QString folder;
     QString line;
+    // For a name that an example before it has (its folder's, or its windows'), which nothing
+    // in the folder itself shows; otherwise for what its folder holds.
+    bool forItsName = false;
 };
 
 class Catalogue {
@@ -96,6 +99,11 @@ private:
 // reported and leaves the menu with no example; each teacher's example left out is said in one
 // French line on standard error.
 const Catalogue& catalogue();
+
+// Whether catalogue() says on standard error each teacher's example it leaves out, as the
+// program does, or only keeps them in refused(), for the author's command to say its own.
+enum class Refusals { Said, Kept };
+void useRefusals(Refusals refusals);
 
 // The teachers' example folders (each holding its exemple.json) the program's catalogue adds
 // after the shipped examples, in menu order: set before catalogue() is first called.

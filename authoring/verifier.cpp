@@ -452,20 +452,23 @@ Findings verifyFolder(const QString& folder) {
     return findings;
 }
 
-int runVerifier(const QString& folder, QTextStream& out) {
+int runVerifier(const QString& folder, QTextStream& out, const QStringList& besides) {
     const Findings findings = verifyFolder(folder);
+    for (const QString& line : besides)
+        out << line << '\n';
     for (const Finding& f : findings)
         out << QDir(folder).filePath(toString(f)) << '\n';
-    if (findings.empty())
+    const qsizetype wrong = qsizetype(findings.size()) + besides.size();
+    if (wrong == 0)
         out << QStringLiteral("%1 : l'exemple est correct.").arg(QDir(folder).dirName()) << '\n';
     else
         out << QStringLiteral("%1 : %2 à corriger.")
-                   .arg(QDir(folder).dirName(),
-                        findings.size() == 1 ? QStringLiteral("une erreur")
-                                             : QStringLiteral("%1 erreurs").arg(findings.size()))
+                   .arg(QDir(folder).dirName(), wrong == 1
+                                                    ? QStringLiteral("une erreur")
+                                                    : QStringLiteral("%1 erreurs").arg(wrong))
             << '\n';
     out.flush();
-    return findings.empty() ? 0 : 1;
+    return wrong == 0 ? 0 : 1;
 }
 
 StoredForm storedForm(const AuthoredExample& example, Completeness completeness) {

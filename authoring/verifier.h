@@ -22,8 +22,9 @@ Findings verify(const AuthoredExample& example);
 Findings verifyFolder(const QString& folder);
 
 // The author's command: says each finding on a line of `out`, or that the example is sound.
-// Its exit status: 0 when sound, 1 otherwise.
-int runVerifier(const QString& folder, QTextStream& out);
+// `besides` are lines found wrong beside its folder (what the program's menu says of it),
+// said first and counted with the findings. Its exit status: 0 when sound, 1 otherwise.
+int runVerifier(const QString& folder, QTextStream& out, const QStringList& besides = {});
 
 enum class Completeness {
     SoundOnly,   // files only for an example with no finding: what the program runs

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 
 #include "app/catalogue.h"
+#include "app/teacherexamples.h"
 #include "app/windowregistry.h"
 #include "authoring/verifier.h"
 #include "program/program.h"
@@ -29,10 +32,22 @@ std::optional<int> authorCommand(int argc, char* argv[]) {
     QTextStream err(stderr);
     const QStringList arguments = QApplication::arguments();
     if (verify && arguments.size() == 3) {
-        // The shipped examples' pages taken first, so that a page named like one of them is
-        // said: it would stand in for theirs, or theirs for it.
-        app::catalogue();
-        return authoring::runVerifier(arguments[2], out);
+        // The menu's examples read first, the teachers' as the program finds them, so that what
+        // would leave this folder out of the menu beside them is said too: a page named like
+        // one of theirs, a folder named like one of theirs.
+        QStringList teachers;
+        for (const app::TeacherExampleFolder& found :
+             app::findTeacherExamples(app::teacherExampleRoots()).examples)
+            teachers << found.folder;
+        app::useTeacherExampleFolders(teachers);
+        app::useRefusals(app::Refusals::Kept);
+        const QString verified = QDir::cleanPath(QFileInfo(arguments[2]).absoluteFilePath());
+        QStringList besides;
+        for (const app::RefusedExample& refused : app::catalogue().refused())
+            if (refused.forItsName &&
+                QDir::cleanPath(QFileInfo(refused.folder).absoluteFilePath()) == verified)
+                besides << refused.line;
+        return authoring::runVerifier(arguments[2], out, besides);
     }
     if (layOut && arguments.size() == 4)
         return authoring::writeStoredForm(arguments[2], arguments[3], out);

@@ -332,10 +332,17 @@ void paintDecorations(QPainter& painter, const QTextDocument& document, const QR
     painter.setClipRect(clip, Qt::IntersectClip);
     for (; block.isValid(); block = block.next()) {
         const QTextLayout* lines = block.layout();
-        if (!lines || lines->lineCount() == 0 || hiddenByLayout(block))
+        const bool inRoot = document.frameAt(block.position()) == document.rootFrame();
+        // A view lays a long page out as it is shown: nothing below a paragraph not laid out
+        // yet is laid out either.
+        if (!lines || lines->lineCount() == 0) {
+            if (inRoot)
+                break;
+            continue;
+        }
+        if (hiddenByLayout(block))
             continue;
         const QRectF bounds = layout->blockBoundingRect(block);
-        const bool inRoot = document.frameAt(block.position()) == document.rootFrame();
         if (inRoot && bounds.top() > clip.bottom())
             break;
         const QTextBlockFormat format = block.blockFormat();

@@ -88,6 +88,9 @@ enum class Word {
     CellVerticalMergeNext,
     CellBackground,
     CellShading,
+    CellTop,  // where the cell's text stands: top, middle, bottom in this order
+    CellMiddle,
+    CellBottom,
     CellBorderTop,  // top, left, bottom, right in this order
     CellBorderLeft,
     CellBorderBottom,

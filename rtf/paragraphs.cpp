@@ -292,7 +292,8 @@ void Reader::newBlock(const Group& g, Continuation continuation) {
         m_cursor.setBlockCharFormat(chars);
     if (continuation == Continuation::Ends)
         keepHeightAfterTable();
-    m_cursor.insertBlock(shownBlockFormat(g.para, Continuation::Ends), chars);
+    // Its borders are given it as it ends: the page may end before it, or a table stand in it.
+    m_cursor.insertBlock(shownBlockFormat(unboxed(g.para), Continuation::Ends), chars);
     ++m_paragraphs;
     addHeight(charHeight(g.chars) + pixels(g.para.spaceBefore + g.para.spaceAfter));
     m_paragraphChars = 0;

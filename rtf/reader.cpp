@@ -314,8 +314,11 @@ void Reader::closeGroup() {
     if (closing.isShape)
         finishShape();
     if (m_groups.size() == (m_readingNote ? 2U : 1U)) {
-        // The last paragraph of the page, or of a note, needs no \par.
-        m_cursor.setBlockFormat(shownBlockFormat(closing.para, Continuation::Ends));
+        // The last paragraph of the page, or of a note, needs no \par. An empty one after the
+        // last \par is no paragraph of the page: it stands in no box.
+        m_cursor.setBlockFormat(
+            shownBlockFormat(m_cursor.block().length() == 1 ? unboxed(closing.para) : closing.para,
+                             Continuation::Ends));
     }
     m_groups.pop_back();
 }

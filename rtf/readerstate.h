@@ -105,7 +105,8 @@ struct CellDef {
     Merge horizontal = Merge::None;
     Merge vertical = Merge::None;
     std::optional<int> background;
-    int shading = 0;                // hundredths of a percent of black
+    int shading = 0;  // hundredths of a percent of black
+    QTextCharFormat::VerticalAlignment textAt = QTextCharFormat::AlignTop;
     BorderLine borders[4];          // top, left, bottom, right
     std::optional<int> padding[4];  // left, top, right, bottom, twips
 };
@@ -194,6 +195,13 @@ struct ParaState {
     std::optional<int> nesting;  // \itap: how deep in tables
     friend bool operator==(const ParaState&, const ParaState&) = default;
 };
+
+// The paragraph without its borders.
+inline ParaState unboxed(ParaState para) {
+    for (BorderLine& line : para.borders)
+        line = BorderLine{};
+    return para;
+}
 
 struct Group {
     Destination destination = Destination::Text;

@@ -155,6 +155,15 @@ void Reader::tableWord(Word word, int value) {
         case Word::CellShading:
             def.next.shading = std::clamp(value, 0, 10000);
             break;
+        case Word::CellTop:
+            def.next.textAt = QTextCharFormat::AlignTop;
+            break;
+        case Word::CellMiddle:
+            def.next.textAt = QTextCharFormat::AlignMiddle;
+            break;
+        case Word::CellBottom:
+            def.next.textAt = QTextCharFormat::AlignBottom;
+            break;
         case Word::CellBorderTop:
         case Word::CellBorderLeft:
         case Word::CellBorderBottom:
@@ -432,6 +441,8 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         QTextTableCellFormat format = tableCell.format().toTableCellFormat();
         if (auto c = cellBackground(cell))
             format.setBackground(*c);
+        if (cell.textAt != QTextCharFormat::AlignTop)
+            format.setVerticalAlignment(cell.textAt);
         const BorderLine* lines[4] = {&cell.borders[0], &cell.borders[1], &cell.borders[2],
                                       &cell.borders[3]};
         // Where a cell says nothing of a side, the row's outer or inner border stands.
@@ -476,6 +487,9 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         if (size_t(column) < open.borderRoom.size())
             format.setBottomPadding(format.bottomPadding() +
                                     std::exchange(open.borderRoom[size_t(column)], 0));
+        // Qt draws a cell's border half over its text: the text keeps clear of the line.
+        format.setTopPadding(std::max(format.topPadding(), format.topBorder() / 2));
+        format.setBottomPadding(std::max(format.bottomPadding(), format.bottomBorder() / 2));
         // The view knows no row height: a row the page makes taller than its text (\trrh, at
         // least or exactly that height) is given it by its cells' bottom padding, which makes
         // up what their lines leave of it.

@@ -93,6 +93,9 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::CellVerticalMergeNext:
         case Word::CellBackground:
         case Word::CellShading:
+        case Word::CellTop:
+        case Word::CellMiddle:
+        case Word::CellBottom:
         case Word::CellBorderTop:
         case Word::CellBorderLeft:
         case Word::CellBorderBottom:

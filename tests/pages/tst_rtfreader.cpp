@@ -242,7 +242,8 @@ int linesUnder(const QImage& image, const QTextDocument& document, const QString
         int(at->origin.x() +
             (at->line.cursorToX(at->start) + at->line.cursorToX(at->start + int(word.size()))) / 2);
     const int from = int(at->origin.y() + at->line.y() + at->line.ascent()) + 1;
-    int to = image.height();
+    // Down to the next text, or a line below the word's own when none follows.
+    int to = std::min(image.height(), from + int(at->line.height()));
     for (QTextBlock next = at->block.next(); next.isValid(); next = next.next())
         if (const double top = document.documentLayout()->blockBoundingRect(next).top();
             next.length() > 1 && top > from) {
@@ -310,6 +311,8 @@ private Q_SLOTS:
     void noteSeries();
     void rowHeights_data();
     void rowHeights();
+    void cellTextAlignment_data();
+    void cellTextAlignment();
     void decorationsDrawn_data();
     void decorationsDrawn();
     void emptyParagraphBesideTable_data();
@@ -1164,6 +1167,8 @@ void RichTextReaderTest::decorationsDrawn_data() {
         << QByteArray("\\box\\brdrs\\brsp20 un\\par deux\\par\\pard fin") << "deux" << 1 << 0;
     QTest::newRow("a box with a line between its paragraphs")
         << QByteArray("\\box\\brdrs\\brdrbtw\\brdrs un\\par deux\\par\\pard fin") << "un" << 1 << 0;
+    QTest::newRow("a rule under the page's last paragraph")
+        << QByteArray("fin\\par\\brdrb\\brdrs\\brsp20 Titre\\par") << "Titre" << 1 << 0;
     QTest::newRow("each cell its own box")
         << QByteArray(
                "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\brdrb\\brdrs\\brdrw20 gauche"
@@ -1250,6 +1255,35 @@ void RichTextReaderTest::rightStopBeyondTheView() {
     QCOMPARE(line.layout()->lineCount(), 1);
     const double end = line.layout()->lineAt(0).cursorToX(int(line.text().size()));
     QVERIFY2(end > kView - 60 && end <= kView - 20, qPrintable(QString::number(end)));
+}
+
+// A cell's text stands at its top, middle or bottom, beside a taller cell.
+void RichTextReaderTest::cellTextAlignment_data() {
+    QTest::addColumn<QByteArray>("alignment");
+    QTest::addColumn<double>("lines");  // below the taller cell's first line
+    QTest::newRow("top") << QByteArray("\\clvertalt") << 0.0;
+    QTest::newRow("as the page says nothing") << QByteArray() << 0.0;
+    QTest::newRow("middle") << QByteArray("\\clvertalc") << 1.0;
+    QTest::newRow("bottom") << QByteArray("\\clvertalb") << 2.0;
+}
+
+void RichTextReaderTest::cellTextAlignment() {
+    QFETCH(QByteArray, alignment);
+    QFETCH(double, lines);
+    const rtf::RichText page = readRichText(::page(
+        "\\trowd\\cellx2000" + alignment +
+        "\\cellx4000\\pard\\intbl un\\par deux\\par trois\\cell court\\cell\\row\\pard Fin."));
+    QVERIFY(page.document);
+    page.document->setTextWidth(400);
+    const auto top = [&](const QString& text) {
+        return page.document->documentLayout()
+            ->blockBoundingRect(page.document->find(text).block())
+            .top();
+    };
+    const double line = top(u"deux"_s) - top(u"un"_s);
+    QVERIFY(line > 10);
+    QVERIFY2(qAbs(top(u"court"_s) - top(u"un"_s) - lines * line) <= 2,
+             qPrintable(QString::number(top(u"court"_s) - top(u"un"_s))));
 }
 
 // Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources), and

@@ -249,6 +249,8 @@ void TestTeachers::initTestCase() {
     // A copy of an example made to start another, its page not renamed: it would stand in for
     // the first one's page.
     QVERIFY(copyFolder(m_work.filePath(kFolder), installed(QStringLiteral("zu-copie"))));
+    // A folder named like a shipped example's.
+    QVERIFY(copyExample(m_work.filePath(kFolder), installed(QStringLiteral("exemple7"))));
 
     m_said = m_work.filePath(QStringLiteral("stderr.txt"));
     m_notices.emplace([this](const QString& text) { m_warned << text; });
@@ -280,6 +282,19 @@ void TestTeachers::verifiedAsTheGuideSays() {
     const Run wrong = verifier(m_work.filePath(QStringLiteral("zz-sens")));
     QCOMPARE(wrong.status, 1);
     QVERIFY2(wrong.out.contains(QStringLiteral("exemple.json, ligne ")), qPrintable(wrong.out));
+
+    // The guide's start from a copy of the seventh: one whose page keeps the seventh's name is
+    // told so, as the program would leave it out.
+    const QString copy = m_work.filePath(QStringLiteral("copie-du-septieme"));
+    QVERIFY(QDir().mkpath(copy));
+    for (const char* name : {"exemple.json", "exemple7.rtf"})
+        QVERIFY(QFile::copy(QStringLiteral(":/content/examples/exemple7/") + QLatin1String(name),
+                            QDir(copy).filePath(QLatin1String(name))));
+    const Run copied = verifier(copy);
+    QCOMPARE(copied.status, 1);
+    QVERIFY2(copied.out.contains(QStringLiteral("la page « exemple7.rtf » a le même nom que celle "
+                                                "de l'exemple « exemple7 »")),
+             qPrintable(copied.out));
 }
 
 // Each entry that cannot be offered is said once, on one line, with where it is and why; the
@@ -291,7 +306,7 @@ void TestTeachers::brokenAndHostileLeftOut() {
         QTRY_VERIFY(app::teachersExamplesInMenu().size() == 1);
     }
     const QStringList said = linesSaid();
-    QCOMPARE(said.size(), 6);
+    QCOMPARE(said.size(), 7);
     const auto saidOf = [&](const QString& name) {
         const QString where = kLeftOut + installed(name);
         const auto found = std::find_if(
@@ -313,6 +328,20 @@ void TestTeachers::brokenAndHostileLeftOut() {
              qPrintable(said.join(u'\n')));
     QVERIFY2(saidOf(QStringLiteral("zw-accent")).contains(QStringLiteral("« énoncé »")),
              qPrintable(said.join(u'\n')));
+    const QString named = saidOf(QStringLiteral("exemple7"));
+    QVERIFY2(named.endsWith(QStringLiteral("un exemple nommé « exemple7 » est déjà au menu")),
+             qPrintable(said.join(u'\n')));
+    // What leaves an example out for a name another has is said by the author's command too,
+    // which nothing in the folder alone would show.
+    const Run nameTaken = verifier(installed(QStringLiteral("exemple7")));
+    QCOMPARE(nameTaken.status, 1);
+    QVERIFY2(nameTaken.out.contains(named), qPrintable(nameTaken.out));
+    const Run pageTaken = verifier(installed(QStringLiteral("zu-copie")));
+    QCOMPARE(pageTaken.status, 1);
+    QVERIFY2(pageTaken.out.contains(QStringLiteral("la page « %1.rtf » a le même nom que celle de "
+                                                   "l'exemple « %1 »")
+                                        .arg(kFolder)),
+             qPrintable(pageTaken.out));
     // The same words as the author's command.
     const QString meaning = saidOf(QStringLiteral("zz-sens"));
     const QString firstFinding =
