@@ -124,6 +124,7 @@ WindowRegistry::WindowRegistry() {
     m_paintWait.setInterval(1000);
     connect(&m_paintWait, &QTimer::timeout, this, [this] {
         m_awaitingPaint.clear();
+        deleteUnloaded();
         if (m_foresight)
             m_idle.start(kQuiet);
     });
@@ -141,6 +142,8 @@ WindowRegistry::~WindowRegistry() {
         delete slot.window.data();
         delete slot.ready.data();
     }
+    for (const QPointer<toolkit::LiveWindow>& window : m_unloaded)
+        delete window.data();
 }
 
 void WindowRegistry::add(std::unique_ptr<Form> form) {
@@ -425,8 +428,10 @@ void WindowRegistry::unload(const QString& name) {
     if (window->isActiveWindow())
         m_activeUnloaded = true;
     window->hide();
-    // Not deleted at once: the handler that unloaded it may be running inside one of its controls.
-    window->deleteLater();
+    // Not deleted at once: the handler that unloaded it may be running inside one of its
+    // controls, and the windows it shows paint first (deleting a window takes longer than
+    // painting one).
+    m_unloaded.push_back(window);
     if (openWindows().isEmpty())
         m_lastUnloaded = true;
 }
@@ -551,8 +556,18 @@ void WindowRegistry::accessibilityActiveChanged(bool active) {
         m_idle.start(kQuiet);
 }
 
+void WindowRegistry::deleteUnloaded() {
+    for (const QPointer<toolkit::LiveWindow>& window : std::exchange(m_unloaded, {}))
+        if (window)
+            window->deleteLater();
+}
+
 void WindowRegistry::handlersReturned() {
     endIfNothingOpen();
+    std::erase_if(m_awaitingPaint,
+                  [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    if (m_awaitingPaint.empty())
+        deleteUnloaded();
     if (m_foresight)
         m_idle.start(kQuiet);
 }
@@ -645,6 +660,8 @@ bool WindowRegistry::eventFilter(QObject* watched, QEvent* event) {
                       [painted](const QPointer<QWidget>& w) { return w == painted; });
         // The quiet counts from the end of that painting, not from its start: on a slow machine
         // the first paint alone can outlast it, and building would then delay what was drawn.
+        if (m_awaitingPaint.empty())
+            deleteUnloaded();
         if (m_awaitingPaint.empty())
             QMetaObject::invokeMethod(
                 this,

@@ -144,6 +144,8 @@ private:
     void switchToPartner();
     void trace(WindowEvent event, const QString& name) const;
     void handlersReturned();
+    // The windows unloaded, hidden, are deleted once the windows shown since have painted.
+    void deleteUnloaded();
     void endIfNothingOpen();
 
     std::map<QString, Slot> m_slots;
@@ -160,6 +162,7 @@ private:
     // The windows just shown that have not painted yet: nothing is built before they have.
     std::vector<QPointer<QWidget>> m_awaitingPaint;
     QTimer m_paintWait;  // in case one never paints (minimised, covered)
+    std::vector<QPointer<toolkit::LiveWindow>> m_unloaded;
     int m_running = 0;
     bool m_lastUnloaded = false;
     bool m_activeUnloaded = false;  // the window unloaded had the keys

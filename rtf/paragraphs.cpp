@@ -142,7 +142,7 @@ qsizetype Reader::breakAt(qsizetype from) const {
     // How much of the run from here goes in the paragraph before it is continued: up to a
     // blank before the limit, else up to the first blank within the slack, else up to the
     // slack's end. Nothing when the run starts a word and the paragraph ends with a blank.
-    const double each = charHeight(m_runChars) * std::min(1.0, charWidth(m_runChars) / m_width);
+    const double each = charLineHeight(m_runChars);
     const double heightRoom = kMaxParagraphHeight * m_scale - m_paragraphHeight;
     const qsizetype room = std::min<qsizetype>(kMaxParagraphChars - m_paragraphChars,
                                                qsizetype(std::max(0.0, heightRoom) / each));
@@ -173,9 +173,35 @@ double Reader::charWidth(const CharState& chars) const {
     return chars.halfPoints / 2.0 * 96.0 / 72.0 * m_scale * 0.6;
 }
 
+double Reader::wrapWidth() const {
+    // Text in a cell wraps at the cell's width, within what its table keeps of the view: a
+    // narrow column makes many more lines of the same letters than the view's width would.
+    double width = m_width - 2 * m_document->documentMargin();
+    for (size_t level = 1; level <= m_tables.size() && level < m_rowDefs.size(); ++level) {
+        const RowDef& def = m_rowDefs[level];
+        const OpenTable& open = m_tables[level - 1];
+        if (open.grid.empty() || open.cell < 0 || open.cell >= int(def.cells.size()))
+            break;
+        // A table wider than where it stands is shrunk to fit, its columns in proportion.
+        const double total = pixels(std::max(1, open.grid.back() - def.left));
+        const double room = std::max(0.0, width - pixels(std::max(0, def.left)));
+        const double shrink = total > room ? room / total : 1.0;
+        const CellDef& cell = def.cells[size_t(open.cell)];
+        const int left = open.cell == 0 ? def.left : def.cells[size_t(open.cell) - 1].right;
+        const int padding = cell.padding[0].value_or(def.padding[0].value_or(def.gap)) +
+                            cell.padding[2].value_or(def.padding[2].value_or(def.gap));
+        width = (pixels(std::max(1, cell.right - left)) - pixels(padding)) * shrink;
+    }
+    return std::max(width, 1.0);
+}
+
+double Reader::charLineHeight(const CharState& chars) const {
+    // Letters wider than where they wrap stand one a line.
+    return charHeight(chars) * std::min(1.0, charWidth(chars) / wrapWidth());
+}
+
 qsizetype Reader::charsThatFit(qsizetype count, const CharState& chars) const {
-    // Letters wider than the view stand one a line.
-    const double each = charHeight(chars) * std::min(1.0, charWidth(chars) / m_width);
+    const double each = charLineHeight(chars);
     const double room = kMaxLaidOutHeight - m_height;
     if (room <= 0)
         return 0;
@@ -236,8 +262,7 @@ void Reader::flushText() {
             m_full = true;
         }
         if (n > 0) {
-            const double height =
-                charHeight(m_runChars) * std::min(1.0, charWidth(m_runChars) / m_width) * double(n);
+            const double height = charLineHeight(m_runChars) * double(n);
             addHeight(height);
             m_paragraphHeight += height;
             m_cursor.insertText(

@@ -381,6 +381,10 @@ private:
     void addHeight(double pixels);
     double charHeight(const CharState& chars) const;
     double charWidth(const CharState& chars) const;
+    // The width the text being read wraps at, in screen pixels, and the height a letter of it
+    // adds to its paragraph.
+    double wrapWidth() const;
+    double charLineHeight(const CharState& chars) const;
     // Tells how far reading has gone; false when it is to stop.
     bool reportProgress();
 

@@ -3,7 +3,8 @@
 // kept from answering, from the view's making until its page is shown whole and laid out,
 // with the pupil scrolling to the end meanwhile. Printed per page, in milliseconds, with the
 // times until the page is whole and until it is laid out.
-//   bench_pageview [CHARACTERS...]   (default: 100000 1000000 8000000)
+//   bench_pageview [CHARACTERS | tableCHARACTERS ...]
+// (default: text of 100000, 1000000 and 8000000 characters, tables of 100000 and 1000000)
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
@@ -34,6 +35,19 @@ QByteArray textPage(qsizetype characters) {
     return page + "}";
 }
 
+// The same sentences in a table of three columns, a sentence a cell, as long.
+QByteArray tablePage(qsizetype characters) {
+    QByteArray page =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22 ";
+    const QByteArray row = "\\trowd\\cellx1500\\cellx3000\\cellx4500";
+    const QByteArray cell =
+        "\\pard\\intbl Le parall\\'e9logramme ABCD a ses {\\b diagonales} qui se coupent.\\cell ";
+    constexpr qsizetype kRowCharacters = 3 * 62;
+    for (qsizetype i = 0; i * kRowCharacters < characters; ++i)
+        page += row + cell + cell + cell + "\\row\n";
+    return page + "\\pard}";
+}
+
 struct Measure {
     qint64 made = 0;          // ms to make the view, waiting for its page a moment
     qint64 longestBlock = 0;  // ms, afterwards
@@ -41,10 +55,12 @@ struct Measure {
     qint64 laidOut = -1;      // ms until it is laid out whole
 };
 
-Measure showPage(const QString& folder, qsizetype characters) {
+enum class Kind { Text, Table };
+
+Measure showPage(const QString& folder, qsizetype characters, Kind kind = Kind::Text) {
     QFile file(folder + QStringLiteral("/pasapas/bench.rtf"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(textPage(characters)) < 0)
+        file.write(kind == Kind::Table ? tablePage(characters) : textPage(characters)) < 0)
         return {};
     file.close();
 
@@ -111,18 +127,27 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     QApplication app(argc, argv);
     QDir().mkpath(data.path() + QStringLiteral("/pasapas"));
-    QList<qsizetype> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes << QByteArray(argv[i]).toLongLong();
+    QList<std::pair<qsizetype, Kind>> sizes;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray asked(argv[i]);
+        const bool table = asked.startsWith("table");
+        sizes.append({asked.mid(table ? 5 : 0).toLongLong(), table ? Kind::Table : Kind::Text});
+    }
     if (sizes.isEmpty())
-        sizes = {100000, 1000000, 8000000};
+        sizes = {{100000, Kind::Text},
+                 {1000000, Kind::Text},
+                 {8000000, Kind::Text},
+                 {100000, Kind::Table},
+                 {1000000, Kind::Table}};
     // The first page shown loads the fonts: a cost of the program's start, not of pages.
     showPage(data.path(), 2000);
-    std::printf("%-12s %10s %18s %16s %18s\n", "characters", "made ms", "longest block ms",
+    std::printf("%-14s %10s %18s %16s %18s\n", "characters", "made ms", "longest block ms",
                 "whole after ms", "laid out after ms");
-    for (const qsizetype characters : sizes) {
-        const Measure m = showPage(data.path(), characters);
-        std::printf("%-12lld %10lld %18lld %16lld %18lld\n", static_cast<long long>(characters),
+    for (const auto& [characters, kind] : sizes) {
+        const Measure m = showPage(data.path(), characters, kind);
+        std::printf("%-14s %10lld %18lld %16lld %18lld\n",
+                    qPrintable(QString::number(characters) +
+                               (kind == Kind::Table ? QStringLiteral(" table") : QString())),
                     static_cast<long long>(m.made), static_cast<long long>(m.longestBlock),
                     static_cast<long long>(m.whole), static_cast<long long>(m.laidOut));
         std::fflush(stdout);

@@ -90,7 +90,7 @@ QSet<QWidget*> visibleWindows() {
 // The label under which callgrind counts the next timed change; none outside callgrind.
 QByteArray g_countAs;
 
-// Runs the change and waits for every window it shows to paint; milliseconds.
+// Runs the change as a click would, then waits for every window it shows to paint; milliseconds.
 double timed(PaintLog& log, const std::function<void()>& change) {
     const QSet<QWidget*> before = visibleWindows();
     log.clear();
@@ -99,6 +99,9 @@ double timed(PaintLog& log, const std::function<void()>& change) {
         CALLGRIND_ZERO_STATS;
     const auto start = Clock::now();
     change();
+    // What the click left to be deleted goes as a click's handler returns to the event loop:
+    // the windows it closed, the program's and the floors' alike.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (;;) {
         QCoreApplication::processEvents();
         bool waiting = false;

@@ -113,10 +113,19 @@ private Q_SLOTS:
             QVERIFY2(shown[i] == onTheSpot[i], qPrintable(QStringLiteral("window %1").arg(i)));
     }
 
-    // Built ahead, a window is hidden, has no window of the platform, runs no handler and says
-    // nothing to a screen reader; the application's accessible children are the windows shown.
+    // Built ahead, a window is hidden, runs no handler and says nothing to a screen reader; the
+    // application's accessible children are the windows shown. While no screen reader listens,
+    // the windows get their native windows ahead; once one listens they have none, whether it
+    // came before them or once they were built.
+    void windowsBuiltAheadAreOutOfSight_data() {
+        QTest::addColumn<bool>("readerFirst");
+        QTest::newRow("a screen reader from the start") << true;
+        QTest::newRow("a screen reader once they are built") << false;
+    }
     void windowsBuiltAheadAreOutOfSight() {
-        QAccessible::setActive(true);
+        QFETCH(bool, readerFirst);
+        if (readerFirst)
+            QAccessible::setActive(true);
         static WindowRegistry* registry = nullptr;
         static int toldOfReady = 0;
         toldOfReady = 0;
@@ -132,6 +141,14 @@ private Q_SLOTS:
             Program p(Ahead::On);
             registry = &p.registry;
             QVERIFY(p.waitForWhatComesNext());
+            if (!readerFirst) {
+                const toolkit::LiveWindow* study =
+                    p.registry.windowBuiltAhead(QStringLiteral("exemple1p"));
+                QVERIFY(study && study->windowHandle());
+                QAccessible::setActive(true);
+                toldOfReady = 0;
+                QVERIFY(p.waitForWhatComesNext());
+            }
             const QStringList ready = p.registry.readyWindows();
             QVERIFY(ready.size() >= 40);
             QCOMPARE(p.events, QStringList{});

@@ -945,6 +945,12 @@ void RichTextReaderTest::layoutBound_data() {
     QTest::newRow("words at the largest size") << big + repeated("mot ", 2000) + "}" << false;
     QTest::newRow("a page of ordinary text")
         << "{\\rtf1 " + repeated("Un mot. ", 50000) + "}" << false;
+    // A column a twip wide beside three of words, where two letters make a line.
+    const QByteArray words = repeated("mot ", 100) + "\\cell ";
+    QTest::newRow("letters without a blank in a narrow cell")
+        << "{\\rtf1\\trowd\\cellx3000\\cellx6000\\cellx9000\\cellx9001\\pard\\intbl " + words +
+               words + words + QByteArray(8000, 'a') + "\\cell\\row}"
+        << false;
 }
 
 void RichTextReaderTest::layoutBound() {

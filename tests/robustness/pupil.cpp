@@ -48,12 +48,42 @@ std::vector<T*> visibleControls(toolkit::LiveWindow* window) {
     return found;
 }
 
-// The window that has the keys, if it is still one of the program's. After some sequences Qt's
-// focus window is a window already destroyed (not understood yet); keys sent there would crash
-// the test itself, not the program, so they go to an open window instead.
-QWindow* liveFocusWindow() {
-    QWindow* focus = QGuiApplication::focusWindow();
-    return QGuiApplication::allWindows().contains(focus) ? focus : nullptr;
+// A key as a keyboard types it: the modifiers pressed first, then the key, then all let go, each
+// event sent to the window that has the keys at that moment. Qt Test's keyClick sends the whole
+// sequence to the window it was given, which the first of them may have destroyed: Alt closes a
+// text's context menu, which Qt deletes once closed, and the key after it went to freed memory.
+void typeAsKeyboard(QWindow* to, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    const QPointer<QWindow> first(to);
+    const auto target = [&first]() -> QWindow* {
+        if (QWindow* focus = QGuiApplication::focusWindow())
+            return focus;
+        return first.data();
+    };
+    static constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
+        {Qt::ShiftModifier, Qt::Key_Shift},
+        {Qt::ControlModifier, Qt::Key_Control},
+        {Qt::AltModifier, Qt::Key_Alt},
+    };
+    const auto send = [&target](bool press, Qt::Key code, Qt::KeyboardModifiers held,
+                                const QString& text) {
+        if (QWindow* window = target())
+            QTest::simulateEvent(window, press, code, held, text, false);
+    };
+    Qt::KeyboardModifiers held;
+    for (const auto& [modifier, modifierKey] : kModifierKeys)
+        if (modifiers & modifier) {
+            send(true, modifierKey, held, {});
+            held |= modifier;
+        }
+    const char ascii = QTest::keyToAscii(key);
+    const QString text = ascii ? QString(QChar::fromLatin1(ascii)) : QString();
+    send(true, key, held, text);
+    send(false, key, held, text);
+    for (auto it = std::rbegin(kModifierKeys); it != std::rend(kModifierKeys); ++it)
+        if (modifiers & it->first) {
+            send(false, it->second, held, {});
+            held &= ~it->first;
+        }
 }
 
 }  // namespace
@@ -120,19 +150,18 @@ QString Pupil::typeKey(QWindow* to) {
     const int roll = below(int(std::size(keys)) + 4);
     if (roll < int(std::size(keys))) {
         const Key& key = keys[roll];
-        QTest::keyClick(to, key.key, key.modifiers);
+        typeAsKeyboard(to, key.key, key.modifiers);
         return QString::fromLatin1(key.name);
     }
     // A letter: a point's name on a figure, an entry's key with Alt, a name typed in a dialog.
     const char letter = char('A' + below(26));
     const bool alt = chance(0.3);
-    QTest::keyClick(to, Qt::Key(Qt::Key_A + (letter - 'A')), alt ? Qt::AltModifier : Qt::NoModifier,
-                    -1);
+    typeAsKeyboard(to, Qt::Key(Qt::Key_A + (letter - 'A')), alt ? Qt::AltModifier : Qt::NoModifier);
     return (alt ? QStringLiteral("Alt+") : QString()) + QLatin1Char(letter);
 }
 
 QString Pupil::pressKey() {
-    QWindow* to = liveFocusWindow();
+    QWindow* to = QGuiApplication::focusWindow();
     if (!to) {
         const QString name = randomOpenWindow();
         toolkit::LiveWindow* window = m_session.registry().liveWindow(name);
@@ -164,7 +193,7 @@ QString Pupil::actInDialog(QWidget* dialog) {
             return what;
         }
     }
-    QWindow* to = liveFocusWindow();
+    QWindow* to = QGuiApplication::focusWindow();
     if (!to)
         to = dialog->window()->windowHandle();
     return QStringLiteral("key %1 in %2").arg(typeKey(to), name);
@@ -324,11 +353,6 @@ QString Pupil::closeBox() {
 }
 
 QString Pupil::writeProof() {
-    // By hand only, with PASAPAS_STORM_PROOFS=1: such storms still end in a crash (see
-    // tst_storm), so the suite's storms keep the pupil who never finishes a proof.
-    static const bool knows = qEnvironmentVariableIntValue("PASAPAS_STORM_PROOFS") == 1;
-    if (!knows)
-        return pressKey();
     QStringList proofs;
     for (const app::ExampleChain& chain : app::exampleChains())
         if (const QString name = chain[app::Activity::Writing].window.toString();
@@ -337,12 +361,15 @@ QString Pupil::writeProof() {
     if (proofs.isEmpty())
         return pressKey();
     const QString name = proofs.at(below(int(proofs.size())));
-    toolkit::LiveWindow* window = m_session.registry().liveWindow(name);
+    const QPointer<toolkit::LiveWindow> window = m_session.registry().liveWindow(name);
     const writing::ProofData* proof = writing::storedProof(name);
     if (!proof)
         return pressKey();
-    QWindow* handle = window->window()->windowHandle();
+    // A drop may end the activity and its window with it.
+    const QPointer<QWindow> handle = window->window()->windowHandle();
     for (const writing::AnswerRow& answer : proof->answerKey) {
+        if (!handle || !window)
+            break;
         toolkit::TextBox* from = window->textBox(proof->sourceArray, answer.source);
         toolkit::TextBox* onto = window->textBox(proof->slotArray, answer.slot);
         if (!from || !onto || !from->isVisible() || !onto->isVisible())
@@ -354,8 +381,9 @@ QString Pupil::writeProof() {
         QTest::mouseMove(handle, drop);
         QTest::mouseRelease(handle, Qt::LeftButton, {}, drop);
     }
-    if (toolkit::CommandButton* verify = window->button(QStringLiteral("Command2"));
-        verify && verify->isVisible())
+    if (toolkit::CommandButton* verify =
+            window ? window->button(QStringLiteral("Command2")) : nullptr;
+        handle && verify && verify->isVisible())
         QTest::mouseClick(handle, Qt::LeftButton, {},
                           verify->mapTo(window->window(), verify->rect().center()));
     return QStringLiteral("the proof of %1 written whole, then VERIFIER").arg(name);

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
 #include <deque>
 #include <functional>
 
@@ -30,7 +31,7 @@ constexpr int kEventsPerSeed = 10000;
 constexpr int kRemembered = 40;
 
 // By hand, PASAPAS_STORM_EVENTS=n and PASAPAS_STORM_SEEDS=first-last run longer or other storms;
-// the suite keeps its bounded run.
+// the suite keeps its bounded run. PASAPAS_STORM_DIALOGS names the dialogs a seed must reach.
 int eventsPerSeed() {
     const int asked = qEnvironmentVariableIntValue("PASAPAS_STORM_EVENTS");
     return asked > 0 ? asked : kEventsPerSeed;
@@ -117,14 +118,9 @@ private Q_SLOTS:
         auto removeDocuments = qScopeGuard([&documents] { documents.removeRecursively(); });
         record::Recorder::instance().setDocumentsFolder(documents.absolutePath());
         Pupil pupil(session, seed, documents.absolutePath());
-        // By hand, PASAPAS_STORM_PROOFS=1 gives a pupil who knows the proofs, and printers that
-        // come and go: such storms reach every dialog, the record's name dialog among them, and
-        // seeds 3 and 5 end in a crash, a key sent to a focus window whose object is damaged,
-        // not understood yet. The suite's storms keep the pupil who never finishes a proof.
-        const bool records = qEnvironmentVariableIntValue("PASAPAS_STORM_PROOFS") == 1;
-        if (records)
-            record::Recorder::instance().setPrinterCheck(
-                [&pupil] { return pupil.printerInstalled(); });
+        // Printers come and go at the pupil's will, so that the print dialog and the message that
+        // there is none both come.
+        record::Recorder::instance().setPrinterCheck([&pupil] { return pupil.printerInstalled(); });
         auto realPrinters = qScopeGuard([] { record::Recorder::instance().setPrinterCheck({}); });
         std::deque<QString> recent;
         session.registry().show(kMenu);
@@ -132,6 +128,9 @@ private Q_SLOTS:
         QVERIFY(session.check().isEmpty());
 
         const int events = eventsPerSeed();
+        // By hand, PASAPAS_STORM_TRACE=1 writes every event as it is done: a storm that crashes
+        // says nothing of its last events otherwise.
+        const bool traced = qEnvironmentVariableIntValue("PASAPAS_STORM_TRACE") == 1;
         int done = 0;
         int restarts = 0;
         QSet<QString> opened;
@@ -176,6 +175,8 @@ private Q_SLOTS:
             if (QWidget* dialog = QApplication::activeModalWidget())
                 dialogs.insert(QString::fromLatin1(dialog->metaObject()->className()));
             recent.push_back(pupil.act());
+            if (traced)
+                std::fprintf(stderr, "%d %s\n", i, qPrintable(recent.back()));
             if (recent.size() > kRemembered)
                 recent.pop_front();
             if (over)
