@@ -167,41 +167,6 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
         else
             b.setLineHeight(pixels(-para.lineSpacing), QTextBlockFormat::FixedHeight);
     }
-    // A page counts its tab stops from the left edge; the view counts them from where the line
-    // starts, which the first line's indent moves. Counted from the first line, where tabs
-    // matter (a hanging indent's number or bullet), they land where the page meant them.
-    // A hanging indent is a tab stop of its own, as word processors make it.
-    std::vector<TabStop> stops = para.tabs;
-    const int firstLineStart = left + std::max(-left, para.firstIndent);
-    if (para.firstIndent < 0 &&
-        std::none_of(stops.begin(), stops.end(), [&](const TabStop& t) { return t.twips == left; }))
-        stops.push_back({left, QTextOption::LeftTab});
-    std::sort(stops.begin(), stops.end(),
-              [](const TabStop& a, const TabStop& b) { return a.twips < b.twips; });
-    // A stop that aligns text on its right (a table of contents' page numbers) beyond the
-    // view's width stands at its edge, as it stands at the margin of the page it was written
-    // for: beyond it, the text after the tab would go to the next line. Room is kept for the
-    // view's frame and the scroll bar a long page brings.
-    const double lineRoom = m_width - 2 * m_document->documentMargin() - 24 * m_scale -
-                            pixels(firstLineStart + std::max(0, para.rightIndent));
-    QList<QTextOption::Tab> tabs;
-    QVariantList leaders;
-    bool led = false;
-    for (const TabStop& t : stops)
-        if (t.twips > firstLineStart) {
-            double position = pixels(t.twips - firstLineStart);
-            if (t.type != QTextOption::LeftTab && position > lineRoom && lineRoom > 0)
-                position = lineRoom;
-            tabs.append(QTextOption::Tab(position, t.type));
-            leaders.append(int(t.leader));
-            led = led || t.leader != TabLeader::None;
-        }
-    if (!tabs.isEmpty())
-        b.setTabPositions(tabs);
-    if (led)
-        b.setProperty(kTabLeadersProperty, leaders);
-    if (auto c = color(para.background))
-        b.setBackground(*c);
     // A border stands at the paragraph's indents; its text keeps the line and its space inside.
     ParagraphBorders borders;
     bool bordered = false;
@@ -216,10 +181,49 @@ QTextBlockFormat Reader::blockFormat(const ParaState& para) const {
                             color(line.color).value_or(Qt::black), pixels(line.space)};
         bordered = true;
     }
+    const auto room = [&](size_t side) {
+        return borders[side] ? borders[side]->width + borders[side]->space : 0.0;
+    };
+    // A page counts its tab stops from the left edge; the view counts them from where the line
+    // starts, which the first line's indent moves. Counted from the first line, where tabs
+    // matter (a hanging indent's number or bullet), they land where the page meant them.
+    // A hanging indent is a tab stop of its own, as word processors make it.
+    std::vector<TabStop> stops = para.tabs;
+    const int firstLineStart = left + std::max(-left, para.firstIndent);
+    if (para.firstIndent < 0 &&
+        std::none_of(stops.begin(), stops.end(), [&](const TabStop& t) { return t.twips == left; }))
+        stops.push_back({left, QTextOption::LeftTab});
+    std::sort(stops.begin(), stops.end(),
+              [](const TabStop& a, const TabStop& b) { return a.twips < b.twips; });
+    // A stop that aligns text on its right (a table of contents' page numbers) beyond the
+    // view's width stands at its edge, as it stands at the margin of the page it was written
+    // for: beyond it, the text after the tab would go to the next line. Room is kept for the
+    // view's frame and the scroll bar a long page brings. In a box the stops keep their place
+    // on the page, which the text inside its border starts right of.
+    const double lineRoom = m_width - 2 * m_document->documentMargin() - 24 * m_scale -
+                            pixels(firstLineStart + std::max(0, para.rightIndent)) - room(1) -
+                            room(3);
+    QList<QTextOption::Tab> tabs;
+    QVariantList leaders;
+    bool led = false;
+    for (const TabStop& t : stops)
+        if (t.twips > firstLineStart) {
+            double position = pixels(t.twips - firstLineStart) - room(1);
+            if (position <= 0)
+                continue;
+            if (t.type != QTextOption::LeftTab && position > lineRoom && lineRoom > 0)
+                position = lineRoom;
+            tabs.append(QTextOption::Tab(position, t.type));
+            leaders.append(int(t.leader));
+            led = led || t.leader != TabLeader::None;
+        }
+    if (!tabs.isEmpty())
+        b.setTabPositions(tabs);
+    if (led)
+        b.setProperty(kTabLeadersProperty, leaders);
+    if (auto c = color(para.background))
+        b.setBackground(*c);
     if (bordered) {
-        const auto room = [&](size_t side) {
-            return borders[side] ? borders[side]->width + borders[side]->space : 0.0;
-        };
         b.setTopMargin(b.topMargin() + room(0));
         b.setLeftMargin(b.leftMargin() + room(1));
         b.setBottomMargin(b.bottomMargin() + room(2));

@@ -50,7 +50,9 @@ struct RichText {
     // Null when the bytes are not rich text at all (they do not open with "{\rtf"), or when
     // reading was stopped. Its title
     // (QTextDocument::DocumentTitle) is the page's own; its pictures carry their description
-    // as QTextFormat::ImageAltText; its footnotes follow the text, after a short rule.
+    // as QTextFormat::ImageAltText; its footnotes follow the text, after a short rule. What
+    // Qt's layout does not draw (borders, double underlines, tab leaders) is left in its
+    // formats for paintDecorations (rtf/decorations.h).
     std::unique_ptr<QTextDocument> document;
     // What was damaged or left out, each kind once, in the order found; empty for a sound page.
     QStringList warnings;

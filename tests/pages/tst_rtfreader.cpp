@@ -318,6 +318,7 @@ private Q_SLOTS:
     void emptyParagraphBesideTable_data();
     void emptyParagraphBesideTable();
     void rightStopBeyondTheView();
+    void tabStopInABox();
     void pagesMadeByTheirPrograms_data();
     void pagesMadeByTheirPrograms();
     void regressionCorpus_data();
@@ -1292,6 +1293,23 @@ void RichTextReaderTest::cellTextAlignment() {
              qPrintable(QString::number(top(u"court"_s) - top(u"un"_s))));
 }
 
+// A paragraph's stops stay where the page puts them when the paragraph is boxed, its text
+// inside the border.
+void RichTextReaderTest::tabStopInABox() {
+    const auto afterTab = [](const QByteArray& box) {
+        const rtf::RichText page = readRichText(::page(box + "\\tx2000 a\\tab b\\par\\pard fin"));
+        if (!page.document)
+            return -1.0;
+        page.document->setTextWidth(400);
+        const QTextBlock line = page.document->begin();
+        const QRectF at = page.document->documentLayout()->blockBoundingRect(line);
+        return at.left() + line.layout()->lineAt(0).cursorToX(int(line.text().indexOf(u'b')));
+    };
+    const double plain = afterTab(QByteArray());
+    QVERIFY(plain > 2000 / 15.0);
+    QCOMPARE(std::lround(afterTab("\\box\\brdrs\\brsp100")), std::lround(plain));
+}
+
 // Pages that pandoc, LibreOffice and AbiWord wrote (their sources are in cases/sources), and
 // pages written word for word as Word, WordPad and TextEdit write them: the paragraphs each must
 // show, in their order, whole, as the program that wrote it shows them.
@@ -1301,6 +1319,9 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
     QTest::addColumn<int>("tables");
     QTest::addColumn<int>("pictures");
     QTest::addColumn<int>("rules");  // above the notes: one for each series
+    // What Qt's layout does not draw: paragraphs in a box or over a rule, runs underlined
+    // twice, paragraphs with a tab and leaders.
+    QTest::addColumn<QList<int>>("decorations");
 
     const QString o = QString(QChar::ObjectReplacementCharacter);
     const QStringList lessonLists = {
@@ -1324,15 +1345,15 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
 
     QTest::newRow("pandoc: lists, a table, a picture, a footnote")
         << "pandoc-lesson" << lessonLists + items + table + QStringList{o, u"1\u00A0"_s + note} << 1
-        << 1 << 1;
+        << 1 << 1 << QList<int>{0, 0, 0};
     QTest::newRow("LibreOffice: headings of its outline, lists, a table, a picture, a footnote")
         << "libreoffice-lesson"
         << lessonLists + spaced + table + QStringList{o, u"Le triangle ABC"_s, u"1\t"_s + note} << 1
-        << 1 << 1;
+        << 1 << 1 << QList<int>{0, 0, 0};
     QTest::newRow("AbiWord: numbers its lists leave to their definition")
         << "abiword-lesson"
         << lessonLists + items + table + QStringList{o, u"Le triangle ABC"_s, u"1 "_s + note} << 1
-        << 1 << 1;
+        << 1 << 1 << QList<int>{0, 0, 0};
     QTest::newRow("LibreOffice: endnotes numbered apart, in small roman figures")
         << "libreoffice-notes-frames"
         << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°i, et le tour 360°ii2."_s,
@@ -1341,7 +1362,7 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"Dans le cadre de texte."_s,
                        u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
                        u"iDeux angles droits."_s, u"iiQuatre angles droits."_s}
-        << 1 << 0 << 2;
+        << 1 << 0 << 2 << QList<int>{1, 1, 2};
     QTest::newRow("Word: its header left out, a list, a shaded table, a picture, a footnote")
         << "word-lesson"
         << QStringList{u"Le triangle isocèle"_s,
@@ -1356,7 +1377,7 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"2"_s,
                        o,
                        u"1 Du grec isoskelês."_s}
-        << 1 << 1 << 1;
+        << 1 << 1 << 1 << QList<int>{1, 1, 1};
     QTest::newRow("WordPad: Word 6 lists, a link, a picture in a metafile")
         << "wordpad-lesson"
         << QStringList{u"Le triangle isocèle"_s,
@@ -1368,7 +1389,7 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"Souligné, souligné deux fois, le cours."_s,
                        o,
                        u"Fin de la leçon."_s}
-        << 0 << 1 << 0;
+        << 0 << 1 << 0 << QList<int>{0, 1, 0};
     QTest::newRow("TextEdit: paragraphs ended by a backslash, lists, symbols, a table")
         << "textedit-lesson"
         << QStringList{u"Le triangle isocèle"_s,
@@ -1382,14 +1403,14 @@ void RichTextReaderTest::pagesMadeByTheirPrograms_data() {
                        u"isocèle"_s,
                        u"2"_s,
                        u"Fin de la leçon."_s}
-        << 1 << 0 << 0;
+        << 1 << 0 << 0 << QList<int>{0, 0, 0};
     QTest::newRow("AbiWord: endnotes numbered apart, after the footnotes")
         << "abiword-notes-frames"
         << QStringList{u"Un angle droit mesure 90°1. Un angle plat mesure 180°1, et le tour 360°22."_s,
                        u"Haute"_s, u"Dans le cadre de texte."_s,
                        u"1Le degré est la 360e partie du tour."_s, u"2Un tour complet."_s,
                        u"1Deux angles droits."_s, u"2Quatre angles droits."_s}
-        << 1 << 0 << 2;
+        << 1 << 0 << 2 << QList<int>{0, 0, 2};
 }
 
 void RichTextReaderTest::pagesMadeByTheirPrograms() {
@@ -1398,6 +1419,7 @@ void RichTextReaderTest::pagesMadeByTheirPrograms() {
     QFETCH(int, tables);
     QFETCH(int, pictures);
     QFETCH(int, rules);
+    QFETCH(QList<int>, decorations);
     QFile source(QStringLiteral(PASAPAS_READER_CASES "/%1.rtf").arg(file));
     QVERIFY2(source.open(QIODevice::ReadOnly), qPrintable(source.fileName()));
     const rtf::RichText page = readRichText(source.readAll(), {1.0, 340, {}});
@@ -1406,8 +1428,15 @@ void RichTextReaderTest::pagesMadeByTheirPrograms() {
     QStringList shown;
     QSet<QTextTable*> tablesShown;
     int rulesShown = 0;
+    QList<int> decorationsShown{0, 0, 0};
     for (QTextBlock b = page.document->begin(); b.isValid(); b = b.next()) {
         shown << b.text();
+        decorationsShown[0] += b.blockFormat().hasProperty(rtf::kParagraphBordersProperty);
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            decorationsShown[1] +=
+                it.fragment().charFormat().boolProperty(rtf::kDoubleUnderlineProperty);
+        decorationsShown[2] +=
+            b.blockFormat().hasProperty(rtf::kTabLeadersProperty) && b.text().contains(u'\t');
         if (QTextTable* table = QTextCursor(b).currentTable())
             tablesShown.insert(table);
         rulesShown += b.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
@@ -1422,6 +1451,7 @@ void RichTextReaderTest::pagesMadeByTheirPrograms() {
     QCOMPARE(int(tablesShown.size()), tables);
     QCOMPARE(int(picturesOf(*page.document).size()), pictures);
     QCOMPARE(rulesShown, rules);
+    QCOMPARE(decorationsShown, decorations);
     // A table wider than the view takes the view's width.
     for (QTextTable* table : std::as_const(tablesShown))
         for (const QTextLength& width : table->format().columnWidthConstraints())
