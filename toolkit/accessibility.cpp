@@ -384,6 +384,7 @@ std::function<void(QWidget*, const QString&)>& announcementObserver() {
 }
 
 int g_announcements = 0;
+QString g_lastAnnouncement;
 
 }  // namespace
 
@@ -393,6 +394,10 @@ void setAnnouncementObserver(std::function<void(QWidget* box, const QString& tex
 
 int announcementCount() {
     return g_announcements;
+}
+
+QString lastAnnouncement() {
+    return g_lastAnnouncement;
 }
 
 void announce(QWidget* inWindow, const QString& text) {
@@ -406,6 +411,7 @@ void announce(QWidget* inWindow, const QString& text) {
     }
     announcer->text = text;
     ++g_announcements;
+    g_lastAnnouncement = text;
     if (announcementObserver())
         announcementObserver()(window, text);
     QAccessibleEvent event(announcer, QAccessible::ObjectShow);
@@ -416,9 +422,9 @@ void announce(QWidget* box) {
     if (!box)
         return;
     ++g_announcements;
+    g_lastAnnouncement = QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
     if (announcementObserver())
-        announcementObserver()(box,
-                               QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name));
+        announcementObserver()(box, g_lastAnnouncement);
     // A notification that comes into view is what a screen reader reads out on its own.
     QAccessibleEvent event(box, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);

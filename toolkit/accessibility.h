@@ -20,8 +20,9 @@ void announce(QWidget* box);
 // Makes a screen reader say this text once, for the window that the widget is in, without moving
 // the focus: what the pupil's keys did (a box picked up, a box filled, the cross moved).
 void announce(QWidget* inWindow, const QString& text);
-// How many announcements have been made so far.
+// How many announcements have been made so far, and what the last one said.
 int announcementCount();
+QString lastAnnouncement();
 
 // Sees every announcement as it is made, screen reader or not; for tests.
 void setAnnouncementObserver(std::function<void(QWidget* box, const QString& text)> observer);

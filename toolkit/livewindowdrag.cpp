@@ -221,14 +221,20 @@ void LiveWindow::dropOn(QWidget* target) {
     // refused it.
     auto* box = qobject_cast<TextBox*>(dropped.data());
     const bool changed = dropped->accessibleName() != nameBefore;
-    if (!changed && box && box != source)
+    if (!changed && box && box != source) {
         showRefusal(box);
+        // Said with what the window said of the drop (the hint it gives), in one sentence: of two
+        // said at once, a screen reader lets only the last be heard.
+        const QString refused = QStringLiteral("refusé : ") + box->spokenText();
+        announce(this, announcementCount() == announced
+                           ? refused
+                           : refused + QStringLiteral(". ") + lastAnnouncement());
+        return;
+    }
     if (announcementCount() != announced)
         return;
     if (changed)
         announce(dropped, box ? box->spokenText() : dropped->accessibleName());
-    else if (box && box != source)
-        announce(this, QStringLiteral("refusé : ") + box->spokenText());
 }
 
 void LiveWindow::putBack() {

@@ -700,6 +700,16 @@ private Q_SLOTS:
         QVERIFY(iface(diagram->textBox(QStringLiteral("Text5"), 2))
                     ->text(QAccessible::Name)
                     .contains(QStringLiteral("déduite de la case 1 par la propriété P1 ;")));
+        // A refusal is said, the second one with the hint it brings, in one sentence: of two
+        // at once, a screen reader lets only the last be heard.
+        TextBox* property = diagram->textBox(QStringLiteral("Text6"), 2);
+        TextBox* wrong = diagram->textBox(QStringLiteral("Text5"), 13);
+        const QString refused =
+            QStringLiteral("announce:exemple1sch=refusé : ") + property->spokenText();
+        k.carry(wrong, property);
+        QCOMPARE(g_events.last(), refused);
+        k.carry(wrong, property);
+        QCOMPARE(g_events.last(), refused + QStringLiteral(". Indice : ") + property->toolTip());
         for (const char* label : {"Text2", "Text3", "Text4", "Text1"}) {
             QAccessibleInterface* text = iface(diagram->textBox(QLatin1String(label)));
             QVERIFY2(!text->state().disabled, label);
