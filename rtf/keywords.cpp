@@ -184,6 +184,7 @@ const std::unordered_map<std::string_view, Word>& words() {
         {"trleft", Word::RowLeft},
         {"trgaph", Word::RowGap},
         {"trrh", Word::RowHeight},
+        {"trcbpat", Word::RowBackground},
         {"trqc", Word::RowCenter},
         {"trqr", Word::RowRightAlign},
         {"trpaddl", Word::RowPaddingLeft},

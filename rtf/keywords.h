@@ -72,6 +72,7 @@ enum class Word {
     RowLeft,
     RowGap,
     RowHeight,
+    RowBackground,
     RowCenter,
     RowRightAlign,
     RowPaddingLeft,  // left, top, right, bottom in this order

@@ -115,6 +115,7 @@ struct RowDef {
     int left = 0;  // twips
     int gap = 0;   // half the space between cells, twips
     int height = 0;
+    std::optional<int> background;  // of the cells that have none of their own
     Qt::Alignment alignment = Qt::AlignLeft;
     std::vector<CellDef> cells;
     CellDef next;                   // the cell whose edge is still to come

@@ -119,6 +119,9 @@ void Reader::tableWord(Word word, int value) {
         case Word::RowHeight:
             def.height = twips;
             break;
+        case Word::RowBackground:
+            def.background = value;
+            break;
         case Word::RowCenter:
             def.alignment = Qt::AlignHCenter;
             break;
@@ -337,6 +340,8 @@ void Reader::moveToCell(OpenTable& open, int cell) {
     m_cellBackground.reset();
     if (level < m_rowDefs.size() && cell < int(m_rowDefs[level].cells.size()))
         m_cellBackground = cellBackground(m_rowDefs[level].cells[size_t(cell)]);
+    if (!m_cellBackground && level < m_rowDefs.size())
+        m_cellBackground = color(m_rowDefs[level].background);
 }
 
 std::optional<QColor> Reader::cellBackground(const CellDef& cell) const {
@@ -441,6 +446,8 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
         QTextTableCellFormat format = tableCell.format().toTableCellFormat();
         if (auto c = cellBackground(cell))
             format.setBackground(*c);
+        else if (auto r = color(def.background))
+            format.setBackground(*r);
         if (cell.textAt != QTextCharFormat::AlignTop)
             format.setVerticalAlignment(cell.textAt);
         const BorderLine* lines[4] = {&cell.borders[0], &cell.borders[1], &cell.borders[2],

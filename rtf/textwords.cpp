@@ -77,6 +77,7 @@ void Reader::textWord(Word word, std::optional<qint64> parameter, int value, boo
         case Word::RowLeft:
         case Word::RowGap:
         case Word::RowHeight:
+        case Word::RowBackground:
         case Word::RowCenter:
         case Word::RowRightAlign:
         case Word::RowPaddingLeft:

@@ -880,7 +880,9 @@ void RichTextReaderTest::tableLooks() {
     const QByteArray rtf =
         "{\\rtf1{\\colortbl;\\red255\\green255\\blue255;\\red0\\green0\\blue128;}"
         "\\trowd\\trgaph108\\clcbpat2\\clbrdrb\\brdrs\\brdrw30\\cellx3000\\cellx4500"
-        "\\pard\\intbl{\\cf1 Titre}\\cell{\\cf1 Perdu}\\cell\\row\\pard Fin.}";
+        "\\pard\\intbl{\\cf1 Titre}\\cell{\\cf1 Perdu}\\cell\\row"
+        "\\trowd\\trcbpat2\\clcbpat1\\cellx3000\\cellx4500\\pard\\intbl a\\cell b\\cell\\row\\pard "
+        "Fin.}";
     const rtf::RichText page = readRichText(rtf);
     QVERIFY(page.document);
     const std::vector<QTextTable*> tables = tablesOf(*page.document);
@@ -891,6 +893,9 @@ void RichTextReaderTest::tableLooks() {
     QCOMPARE(header.bottomBorder(), 2.0);
     QCOMPARE(header.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Solid);
     QCOMPARE(header.leftPadding(), 108 / 15.0);
+    // A row shaded as a whole, as a Mac's editor shades it, shades the cells without their own.
+    QCOMPARE(table->cellAt(1, 0).format().background().color(), QColor(Qt::white));
+    QCOMPARE(table->cellAt(1, 1).format().background().color(), QColor(0, 0, 128));
     const auto charsIn = [&](int column) {
         QTextCursor at(page.document.get());
         at.setPosition(table->cellAt(0, column).firstPosition() + 1);
