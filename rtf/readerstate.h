@@ -342,8 +342,14 @@ private:
         bool cellEnded = false;  // the next cell is entered with what it holds
         bool rowEnded = false;
         bool widthsSet = false;
-        std::vector<int> grid;           // the columns' right edges, twips
-        std::vector<int> verticalStart;  // by column: the row its vertical merge began at
+        std::vector<int> grid;  // the columns' right edges, twips
+        // By column: the cells merged down so far, merged once the merge ends.
+        struct MergeDown {
+            int first = -1;  // row
+            int last = -1;
+            int span = 1;  // columns
+        };
+        std::vector<MergeDown> mergingDown;
         // By column: the room the bottom border of the cell's last paragraph takes, which Qt
         // does not keep in a cell.
         std::vector<double> borderRoom;
@@ -364,6 +370,7 @@ private:
     void endCell(int depth);
     void endRow(int depth);
     void finishRow(OpenTable& open, const RowDef& def);
+    void endMergeDown(OpenTable& open, int column);
     double textHeight(QTextTable* table, const QTextTableCell& cell) const;
 
     // Footnotes (rtfnotes.cpp).

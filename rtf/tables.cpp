@@ -274,7 +274,7 @@ void Reader::openTable() {
         open.grid.push_back(cell.right);
     const int columns = std::max<int>(1, int(open.grid.size()));
     open.table = m_cursor.insertTable(1, columns, format);
-    open.verticalStart.assign(size_t(columns), -1);
+    open.mergingDown.assign(size_t(columns), {});
     m_tables.push_back(std::move(open));
     ++m_paragraphs;
     moveToCell(m_tables.back(), 0);
@@ -285,6 +285,8 @@ void Reader::closeTable() {
     OpenTable& open = m_tables.back();
     if (!open.rowEnded)
         finishRow(open, m_tables.size() < m_rowDefs.size() ? m_rowDefs[m_tables.size()] : RowDef{});
+    for (int column = 0; column < int(open.mergingDown.size()); ++column)
+        endMergeDown(open, column);
     // Removed with its row's end, a row that never came leaves no empty row behind.
     m_cursor = open.table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
@@ -325,7 +327,7 @@ void Reader::moveToCell(OpenTable& open, int cell) {
     int column = columnOfCell(open, cell);
     while (column >= open.table->columns() && open.table->columns() < kMaxTableColumns) {
         open.table->appendColumns(1);
-        open.verticalStart.push_back(-1);
+        open.mergingDown.push_back({});
     }
     column = std::min(column, open.table->columns() - 1);
     open.column = column;
@@ -405,7 +407,7 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
             open.grid.push_back(cell.right);
         while (table->columns() < int(open.grid.size()) && table->columns() < kMaxTableColumns) {
             table->appendColumns(1);
-            open.verticalStart.push_back(-1);
+            open.mergingDown.push_back({});
         }
     }
     if (!open.widthsSet && !open.grid.empty()) {
@@ -514,16 +516,27 @@ void Reader::finishRow(OpenTable& open, const RowDef& def) {
             mergeWhole(*table, row, firstOfMerge, 1, column + span - firstOfMerge);
         else if (span > 1)
             mergeWhole(*table, row, column, 1, span);
-        if (size_t(column) < open.verticalStart.size()) {
-            if (cell.vertical == Merge::First)
-                open.verticalStart[size_t(column)] = row;
-            else if (cell.vertical == Merge::Continue && open.verticalStart[size_t(column)] >= 0)
-                mergeWhole(*table, open.verticalStart[size_t(column)], column,
-                           row - open.verticalStart[size_t(column)] + 1, span);
-            else
-                open.verticalStart[size_t(column)] = -1;
+        // Merged down once the merge ends, in one rectangle: the merge of each row's cell into
+        // the one above would be a merge over a merged cell, which is left out.
+        if (size_t(column) < open.mergingDown.size()) {
+            OpenTable::MergeDown& down = open.mergingDown[size_t(column)];
+            if (cell.vertical == Merge::Continue && down.first >= 0) {
+                down.last = row;
+                down.span = span;
+            } else {
+                endMergeDown(open, column);
+                if (cell.vertical == Merge::First)
+                    down = {row, row, span};
+            }
         }
     }
+}
+
+void Reader::endMergeDown(OpenTable& open, int column) {
+    OpenTable::MergeDown& down = open.mergingDown[size_t(column)];
+    if (down.first >= 0 && down.last > down.first)
+        mergeWhole(*open.table, down.first, column, down.last - down.first + 1, down.span);
+    down = {};
 }
 
 double Reader::textHeight(QTextTable* table, const QTextTableCell& cell) const {

@@ -839,6 +839,13 @@ void RichTextReaderTest::tables_data() {
                "\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
                "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell C\\cell\\row\\pard Fin.")
         << QStringList{"A[2×1] | B / C"} << "Fin.";
+    QTest::newRow("cells merged down over three rows")
+        << QByteArray(
+               "\\trowd\\clvmgf\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+               "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell C\\cell\\row"
+               "\\trowd\\clvmrg\\cellx2000\\cellx4000\\pard\\intbl\\cell D\\cell\\row"
+               "\\trowd\\cellx2000\\cellx4000\\pard\\intbl E\\cell F\\cell\\row\\pard Fin.")
+        << QStringList{"A[3×1] | B / C / D / E | F"} << "Fin.";
     QTest::newRow("a wide cell spans the columns it covers")
         << QByteArray(
                "\\trowd\\cellx2000\\cellx4000\\cellx6000\\pard\\intbl 1\\cell 2\\cell 3\\cell\\row"
