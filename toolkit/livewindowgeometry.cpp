@@ -187,18 +187,25 @@ void LiveWindow::applyGeometry() {
     // A window stored with neither maximise box nor maximised state keeps its size.
     if (m_layout.style == WindowStyle::Normal && !m_layout.maxButton && !m_layout.maximized) {
         setFixedSize(size);
+    } else if (m_layout.maximized && m_layout.style == WindowStyle::Normal) {
+        // Restored from maximised, a window takes the client area it had maximised on the
+        // screen its layout was drawn for, where its controls stand (a study's instruction line
+        // lies far below its stored size), as far as the screen allows beside a title bar.
+        const QScreen* on = screen();
+        const QSize room = on ? on->availableGeometry().size() : size;
+        const QSize design = twipsToPixels(
+            QSizeF(kDesignScreenWidth * kTwipsPerDesignPixel,
+                   kDesignScreenHeight * kTwipsPerDesignPixel - kDesignTitleBarTwips));
+        resize(size.expandedTo(
+            design.boundedTo(room - QSize(0, twipsToPixels(double(kDesignTitleBarTwips))))));
+        // It keeps at least its stored size, its bottom line in sight. Not on a Wayland
+        // compositor: there the window draws its own frame, which a minimum as wide as the
+        // screen leaves no room for once maximised (the compositor ends the program for a
+        // window larger than it allowed).
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            setMinimumSize(twipsToPixels(m_layout.geometry).size().boundedTo(room));
     } else {
         resize(size);
-        // Restored from maximised, a window keeps at least its stored size, its bottom line in
-        // sight, as far as the screen allows. Not on a Wayland compositor: there the window
-        // draws its own frame, which a minimum as wide as the screen leaves no room for once
-        // maximised (the compositor ends the program for a window larger than it allowed).
-        if (m_layout.maximized && m_layout.style == WindowStyle::Normal &&
-            !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-            const QScreen* on = screen();
-            const QSize room = on ? on->availableGeometry().size() : size;
-            setMinimumSize(twipsToPixels(m_layout.geometry).size().boundedTo(room));
-        }
     }
     m_geometryPixels = pixels;
 }

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen wider than the design's proportions (1920 × 1080: the design grown 1.8 times fills
 // its height), each maximised window stands in the middle, its companion with it, bands of its
-// ground either side; the main menu's picture still covers the whole screen.
+// ground either side; the main menu's picture still covers the whole screen; a window restored
+// from maximised keeps its controls in sight.
 #include <QImage>
 #include <QTest>
 
@@ -76,6 +77,24 @@ private Q_SLOTS:
         const QColor ground = live->clientArea()->palette().window().color();
         for (const int x : {2, kScreenWidth - 3})
             QCOMPARE(pixels.pixelColor(x, live->height() / 2), ground);
+    }
+
+    // Restored from maximised, a study takes the client area its layout was drawn in, not its
+    // far smaller stored size: its instruction line stays in sight.
+    void aRestoredStudyKeepsItsControlsInSight() {
+        support::Program program;
+        const QString study = support::windowOf(1, app::Activity::Study);
+        QVERIFY(program.open(study));
+        LiveWindow* live = program.window(study);
+        live->showNormal();
+        QTRY_VERIFY(!live->isMaximized());
+        program.settle();
+        QCOMPARE(live->clientArea()->width(), kDesignWidth);
+        for (QWidget* control :
+             live->clientArea()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (control->isVisible() && control->objectName() != QLatin1String("focusFrame"))
+                QVERIFY2(live->clientArea()->rect().contains(control->geometry()),
+                         qPrintable(control->objectName()));
     }
 
     // The main menu's picture is stretched over the whole screen, as on any screen.
