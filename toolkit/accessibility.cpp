@@ -17,21 +17,33 @@
 namespace toolkit {
 namespace {
 
-// A text box is text for the pupil to read, a paragraph: a screen reader says its words and no
-// role nor state after them, since the pupil never types in it. It never counts as an
-// unavailable control, since the program disables boxes to keep them as they are, not to make
-// them unreachable. A message line is a notification, so that a screen reader says its news.
-class TextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// Text the pupil reads and never selects: the text interface screen readers read it through.
+class ReadTextAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit TextBoxAccessible(TextBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
-
-    TextBox* box() const { return static_cast<TextBox*>(widget()); }
+    using QAccessibleWidget::QAccessibleWidget;
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
+
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+};
+
+// A text box is text for the pupil to read, a paragraph: a screen reader says its words and no
+// role nor state after them, since the pupil never types in it. It never counts as an
+// unavailable control, since the program disables boxes to keep them as they are, not to make
+// them unreachable. A message line is a notification, so that a screen reader says its news.
+class TextBoxAccessible : public ReadTextAccessible {
+public:
+    explicit TextBoxAccessible(TextBox* box) : ReadTextAccessible(box, QAccessible::EditableText) {}
+
+    TextBox* box() const { return static_cast<TextBox*>(widget()); }
 
     QAccessible::Role role() const override {
         if (box()->use() == TextUse::Message)
@@ -67,11 +79,6 @@ public:
     }
 
     // The text interface over what the box shows.
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
     int cursorPosition() const override { return 0; }
     void setCursorPosition(int) override {}
     QString text(int start, int end) const override { return shown().mid(start, end - start); }
@@ -99,18 +106,12 @@ private:
 // a screen reader reads as nothing, or as "object". The positions of the text the reader is
 // given are the page's own shifted past each picture's words, so that its caret follows the
 // pupil's.
-class PageViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class PageViewAccessible : public ReadTextAccessible {
 public:
     explicit PageViewAccessible(RichTextView* view)
-        : QAccessibleWidget(view, QAccessible::Paragraph) {}
+        : ReadTextAccessible(view, QAccessible::Paragraph) {}
 
     RichTextView* view() const { return static_cast<RichTextView*>(widget()); }
-
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
@@ -125,11 +126,6 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    void selection(int, int* start, int* end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
     int cursorPosition() const override { return toSpoken(view()->textCursor().position()); }
     void setCursorPosition(int position) override {
         QTextCursor cursor = view()->textCursor();
